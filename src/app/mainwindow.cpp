@@ -1,0 +1,155 @@
+#include "app/mainwindow.h"
+
+#include "app/routes.h"
+#include "platform/seams.h"
+#include "ui/message.h"
+#include "ui/placeholder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+struct ToolButton {
+    const char* caption;
+    const char* key;
+    const char* tooltip;
+};
+
+// The toolbar, left to right: caption under the picture, dispatch key, tooltip.
+const ToolButton kToolButtons[] = {
+    {"通讯录", "通信", "亲友通讯录"}, {"发信", "发信", "发送邮件"},
+    {"收信", "收信", "接收电子邮件"}, {"信址", "信址", "信箱地址编辑"},
+    {"网址", "网址", "互联网址登录"}, {"行程", "行程", "行程按排"},
+    {"文摘", "文摘", "精彩文摘采撷"}, {"法律", "法律", "法律法规登录"},
+    {"事务", "事务", "行程计划提醒"}, {"生日", "生日", "生日提醒"},
+    {"密码", "密码", "系统密码维护"}, {"备份", "备份", "系统数据备份"},
+    {"设定", "设定", "系统资料设定"}, {"关闭", "退出", "退出关闭系统"},
+};
+
+} // namespace
+
+MDIFzcyhtj::MDIFzcyhtj(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIFzcyhtj"));
+    setWindowTitle(QStringLiteral("Velnori"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdi);
+    buildMenus();
+    buildToolbar();
+    resize(1280, 800);
+    ui::setMainFrame(this);
+}
+
+MDIFzcyhtj::~MDIFzcyhtj()
+{
+    if (ui::mainFrame() == this)
+        ui::setMainFrame(nullptr);
+}
+
+void MDIFzcyhtj::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenuBar"));
+    auto add = [this](QMenu* menu, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(caption);
+        connect(a, &QAction::triggered, this, [this, caption] { dispatch(caption); });
+        return a;
+    };
+    m_queryMenu = bar->addMenu(QStringLiteral("查询浏览(&F)"));
+    m_queryMenu->setObjectName(QStringLiteral("查询浏览"));
+    add(m_queryMenu, QStringLiteral("生日查询"));
+    add(m_queryMenu, QStringLiteral("行程查询"));
+    m_systemMenu = bar->addMenu(QStringLiteral("系统维护"));
+    m_systemMenu->setObjectName(QStringLiteral("系统维护"));
+    add(m_systemMenu, QStringLiteral("系统数据备份/恢复"));
+    add(m_systemMenu, QStringLiteral("系统启动密码维护"));
+    m_systemMenu->addSeparator();
+    add(m_systemMenu, QStringLiteral("更换系统背景画面"));
+    m_systemMenu->addSeparator();
+    add(m_systemMenu, QStringLiteral("用户资料登录"));
+    m_exitAction = bar->addAction(QStringLiteral("退出系统(&T)"));
+    m_exitAction->setObjectName(QStringLiteral("退出系统"));
+    connect(m_exitAction, &QAction::triggered, this, [this] { dispatch(QStringLiteral("退出系统")); });
+}
+
+void MDIFzcyhtj::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("ProgBar"));
+    m_toolbar->setObjectName(QStringLiteral("ProgBar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButton& b : kToolButtons) {
+        const QString key = QString::fromUtf8(b.key);
+        QAction* a = m_toolbar->addAction(QString::fromUtf8(b.caption));
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(b.tooltip));
+        connect(a, &QAction::triggered, this, [this, key] { dispatch(key); });
+    }
+}
+
+void MDIFzcyhtj::setCommandsEnabled(bool query, bool system, bool exit, bool toolbar)
+{
+    m_queryMenu->menuAction()->setEnabled(query);
+    m_systemMenu->menuAction()->setEnabled(system);
+    m_exitAction->setEnabled(exit);
+    m_toolbar->setEnabled(toolbar);
+}
+
+void MDIFzcyhtj::showChild(QWidget* window)
+{
+    QMdiSubWindow* sub = m_mdi->addSubWindow(
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->adjustSize();
+    sub->show();
+    window->setFocus();
+}
+
+void MDIFzcyhtj::openWindow(QWidget* window)
+{
+    LockMainMenus();
+    showChild(window);
+}
+
+void MDIFzcyhtj::dispatch(const QString& key)
+{
+    if (key == QStringLiteral("退出系统")) {
+        if (ui::message(QStringLiteral("退出系统结束操作吗？"), ui::Icon::Information,
+                        ui::Buttons::YesNo) != ui::Answer::No) {
+            allowClose();
+            platform::endProgram(0);
+        }
+        return;
+    }
+    if (key == QStringLiteral("退出")) {
+        if (ui::askYesNo(QStringLiteral("退出Velnori吗？"))) {
+            allowClose();
+            platform::endProgram(0);
+        }
+        return;
+    }
+    if (key == QStringLiteral("发信")
+        && !ui::askYesNo(QStringLiteral("发送信件前应首选登录互联网，你现在在线吗？")))
+        return;
+    if (key == QStringLiteral("收信")
+        && !ui::askYesNo(QStringLiteral("接收信件前应首选登录互联网，你现在在线吗？")))
+        return;
+    if (QWidget* w = createFunctionWindow(key))
+        openWindow(w);
+}
+
+void MDIFzcyhtj::closeEvent(QCloseEvent* event)
+{
+    // The program ends only through its exit commands.
+    if (m_closeAllowed)
+        event->accept();
+    else
+        event->ignore();
+}

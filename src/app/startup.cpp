@@ -1,0 +1,194 @@
+#include "app/startup.h"
+
+#include "app/mainwindow.h"
+#include "app/routes.h"
+#include "db/database.h"
+#include "db/schema.h"
+#include "platform/paths.h"
+#include "ui/busy.h"
+#include "ui/errorbox.h"
+#include "ui/message.h"
+#include "ui/shared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+StartupSession::StartupSession() = default;
+StartupSession::~StartupSession() = default;
+
+namespace {
+
+QString lockPath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/velnori.lock");
+}
+
+// Copies the shipped database into place through a temporary name, so that a failed copy
+// never leaves a partial working database behind.
+bool copyShipped(const QString& shipped, const QString& working, db::DbError& error)
+{
+    const QString temp = working + QStringLiteral(".part");
+    QFile::remove(temp);
+    QFile source(shipped);
+    if (!source.copy(temp)) {
+        error = {db::err::Generic + 2, QStringLiteral("不能建立数据库文件：") + source.errorString()};
+        QFile::remove(temp);
+        return false;
+    }
+    if (!QFile::rename(temp, working)) {
+        error = {db::err::Generic + 2, QStringLiteral("不能建立数据库文件：") + working};
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+// The first column of the first row, or a null value when there is no row.
+bool firstValue(db::Db& database, const QString& sql, QVariant& value)
+{
+    value = QVariant();
+    return database.forEach(sql, {}, [&value](const db::Row& row) {
+        value = row.value(0);
+        return false;
+    });
+}
+
+} // namespace
+
+bool CheckDataDrive()
+{
+    const QString root = platform::dataRoot();
+    bool usable = !root.isEmpty() && QDir().mkpath(root);
+    if (usable) {
+        QTemporaryFile probe(root + QStringLiteral("/.velnori-XXXXXX"));
+        usable = probe.open();
+    }
+    if (!usable)
+        ui::info(QStringLiteral("本系统要求硬盘分区至少在两个以上"));
+    return usable;
+}
+
+void ProbeDatabase()
+{
+    db::Db database;
+}
+
+void MergeShippedLookups(const QString& workingPath, const QString& shippedPath)
+{
+    db::Db shipped(shippedPath, db::Db::Mode::ReadOnly);
+    db::Db working(workingPath);
+    if (!shipped.ok() || !working.ok())
+        return;
+    // One transaction keeps the merge to a single write of the file; every failing row is
+    // skipped and the rest still go in.
+    working.begin();
+    for (const QString& table : db::mergedLookupTables()) {
+        const bool bookmarks = table == QStringLiteral("网址");
+        shipped.forEach(QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}, [&](const db::Row& row) {
+            const int n = row.count();
+            QVariantList values;
+            for (int i = 0; i < n; ++i) {
+                if (bookmarks && i == 4) {
+                    // The description: trimmed, two blanks when there is none.
+                    const QString text = row.text(i).trimmed();
+                    values << (text.isEmpty() ? QStringLiteral("  ") : text);
+                    continue;
+                }
+                if (row.isNull(i))
+                    return true; // a row with a gap is not copied
+                values << row.value(i);
+            }
+            const QString marks = QStringList(n, QStringLiteral("?")).join(u',');
+            working.exec(QStringLiteral("INSERT OR IGNORE INTO \"%1\" VALUES (%2)").arg(table, marks), values);
+            return true;
+        });
+    }
+    working.commit();
+}
+
+bool RunStartup(StartupSession& session)
+{
+    session.lock = std::make_unique<QLockFile>(lockPath());
+    session.lock->setStaleLockTime(0);
+    if (!session.lock->tryLock(0)) {
+        session.lock.reset();
+        ui::info(QStringLiteral("程序已经开始运行"));
+        return false;
+    }
+
+    ui::BusyCursor busy;
+    if (!CheckDataDrive())
+        return false;
+
+    const QString dataDir = platform::dataDir();
+    if (!QDir().mkpath(dataDir)) {
+        ui::ShowErrorBox({db::err::Generic + 3, QStringLiteral("不能建立数据文件夹：") + dataDir});
+        return false;
+    }
+    const QString working = platform::workingDbPath();
+    const QString shipped = platform::shippedDbPath();
+    if (!QFile::exists(working)) {
+        if (!QFile::exists(shipped)) {
+            ui::info(QStringLiteral("数据源丢失，请将系统卸载，重新安装"));
+            return false;
+        }
+        db::DbError error;
+        if (!copyShipped(shipped, working, error)) {
+            ui::ShowErrorBox(error);
+            return false;
+        }
+    }
+
+    MergeShippedLookups(working, shipped);
+
+    session.mainWindow = std::make_unique<MDIFzcyhtj>();
+    session.mainWindow->show();
+    LockMainMenus();
+    ProbeDatabase();
+
+    FirstUseMode = 1;
+    db::Db database;
+    if (!database.ok()) {
+        ui::ShowErrorBox(database.error());
+        return false;
+    }
+    QVariant value;
+    if (!firstValue(database, QStringLiteral("SELECT * FROM 密码"), value)) {
+        ui::ShowErrorBox(database.error());
+        return false;
+    }
+    if (value.isNull()) {
+        ui::warn(QStringLiteral("初次使用系统，请先登录系统维护中的密码和用户资料内容"));
+        ui::warn(QStringLiteral("系统的初始启动密码为9173，请先将此密码予以修改"));
+        openPasswordWindow(false);
+        return true;
+    }
+    bool changed = false;
+    if (!database.exists(QStringLiteral("SELECT * FROM 密码 WHERE 管理 <> '8713'"), {}, changed)) {
+        ui::ShowErrorBox(database.error());
+        return false;
+    }
+    if (!changed) {
+        ui::warn(QStringLiteral("系统的初始管理员密码为8713，请先将此密码予以修改"));
+        openPasswordWindow(true);
+        return true;
+    }
+    if (!firstValue(database, QStringLiteral("SELECT * FROM 用户资料"), value)) {
+        ui::ShowErrorBox(database.error());
+        return false;
+    }
+    if (value.isNull()) {
+        ui::warn(QStringLiteral("初次使用系统，请先登录系统维护中的密码和用户资料内容"));
+        openProfileWindow();
+        return true;
+    }
+    FirstUseMode = 0;
+    openLoginWindow();
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A function that is not built yet opens this small window, which says so and closes
+// through its own button.
+
+#include <QWidget>
+
+namespace ui {
+
+class PlaceholderWindow : public QWidget {
+    Q_OBJECT
+public:
+    // objectName: the name of the window that will stand here (FrmMail, ...).
+    PlaceholderWindow(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+};
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#include "ui/print.h"
+
+#include "platform/seams.h"
+#include "ui/errorbox.h"
+
+#include <QDir>
+#include <QFont>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QUrl>
+
+namespace ui {
+
+QString PrintViaWord(const QString& head, const QString& body)
+{
+    // The document lives in the temporary folder; the word processor keeps it open.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velnori-XXXXXX.odt"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能建立打印文档：") + file.errorString()});
+        return QString();
+    }
+    const QString path = file.fileName();
+    file.close();
+
+    QTextDocument document;
+    QFont font(QStringLiteral("SimSun"));
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")});
+    font.setPointSize(11);
+    font.setBold(false);
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+    QTextCharFormat format;
+    format.setFontFamilies(font.families());
+    format.setFontPointSize(11);
+    format.setFontWeight(QFont::Normal);
+    // head + CRLF + body: the head is the first paragraph, the body's own lines follow.
+    QString text = head + QStringLiteral("\r\n") + body;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    cursor.insertText(text, format);
+
+    QTextDocumentWriter writer(path, "odf");
+    if (!writer.write(&document)) {
+        QFile::remove(path);
+        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能写入打印文档：") + path});
+        return QString();
+    }
+    if (!platform::openUrl(QUrl::fromLocalFile(path))) {
+        ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开文档的文字处理程序。")});
+        return QString();
+    }
+    return path;
+}
+
+} // namespace ui

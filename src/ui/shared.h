@@ -1,0 +1,45 @@
+#pragma once
+// What every window shares: who opened whom, the super-user dialog's answer, first-use mode,
+// and the locking of the main window's menus while a function window is open.
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// 1 while set-up is incomplete (passwords or profile missing, factory super-user password).
+extern qint16 FirstUseMode;
+// The caller code given to the super-user dialog and its answer (1 = accepted).
+extern QString PassCaller;
+extern qint16 PassOk;
+// Who opened the current function window from another one ("TeleLx", "SendM", "IEMail",
+// "SrtxM"); the opened window reads it when it closes and clears it.
+extern QString OpenedFrom;
+// "SMail" while the mail composer was opened from the mail address book's send button.
+extern QString MailOpenedFrom;
+
+namespace ui {
+
+// The main window as the function windows see it.
+class MainFrame {
+public:
+    virtual ~MainFrame() = default;
+    // Enables or disables the menus 查询浏览 and 系统维护, the command 退出系统 and the toolbar.
+    virtual void setCommandsEnabled(bool query, bool system, bool exit, bool toolbar) = 0;
+    // Shows a function window as a child of the main window (without a close box).
+    virtual void showChild(QWidget* window) = 0;
+    virtual QWidget* frameWidget() = 0;
+};
+
+void setMainFrame(MainFrame* frame);
+MainFrame* mainFrame();
+
+// Shows a function window: as a child of the main window when there is one, else on its own.
+void showFunctionWindow(QWidget* window);
+// Closes a function window (and the child frame around it).
+void closeFunctionWindow(QWidget* window);
+
+} // namespace ui
+
+void LockMainMenus();
+void UnlockMainMenus();

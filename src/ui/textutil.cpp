@@ -1,0 +1,45 @@
+#include "ui/textutil.h"
+
+namespace ui {
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString NormalizeSeparators(const QString& text)
+{
+    const QString trimmed = trimBlanks(text);
+    QString out;
+    out.reserve(trimmed.size());
+    qsizetype i = 0;
+    // A line break at the very start is dropped.
+    while (i < trimmed.size() && (trimmed.at(i) == u'\r' || trimmed.at(i) == u'\n') && i < 2)
+        ++i;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c == u',')
+            out += QChar(0xFF0C); // ，
+        else if (c == u';')
+            out += QChar(0xFF1B); // ；
+        else
+            out += c;
+    }
+    out = trimBlanks(out);
+    return out.isEmpty() ? QStringLiteral("   ") : out;
+}
+
+QDateTime DateOnly(const QDateTime& value) { return QDateTime(value.date(), QTime(0, 0)); }
+
+QString storedOrBlank(const QString& value, int blanks)
+{
+    const QString t = trimBlanks(value);
+    return t.isEmpty() ? QString(blanks, u' ') : t;
+}
+
+} // namespace ui

@@ -1,0 +1,2 @@
+#include "support/testenv.h"
+int main() { return 0; }
