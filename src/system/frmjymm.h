@@ -8,6 +8,7 @@
 // Caller codes: "TXL" FrmFriend, "WZ" FrmDswz, "STRA" FrmIedress, "FXWD" FrmGetMail (modal),
 // "JSB" FrmSjjl, "SRCX" FrmSrSeek, "XCCX" FrmSwSeek.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -25,8 +26,12 @@ private:
     FrmJymm(QWidget* caller, Done done);
     // Unloads the dialog, re-enables the caller and applies the answer there.
     void TcWindows();
+    void confirm();      // 确认(&O)
+    void finish();       // re-enables the caller and hands it the answer, once
+    void closeEvent(QCloseEvent* event) override;
 
-    QWidget* m_caller;
+    QPointer<QWidget> m_caller;
+    bool m_finished = false;
     Done m_done;
     QLineEdit* m_pass = nullptr;
     QPushButton* m_true = nullptr;
