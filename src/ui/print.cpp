@@ -28,16 +28,18 @@ QString PrintViaWord(const QString& head, const QString& body)
     file.close();
 
     QTextDocument document;
+    // "SimSun" is the family the word processors know for 宋体; fontconfig substitutes a CJK
+    // serif where it is not installed.
     QFont font(QStringLiteral("SimSun"));
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")});
     font.setPointSize(11);
     font.setBold(false);
     document.setDefaultFont(font);
     QTextCursor cursor(&document);
     QTextCharFormat format;
-    format.setFontFamilies(font.families());
-    format.setFontPointSize(11);
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setFontWeight(QFont::Normal);
+    // The document writer of this Qt reads the family from the older single-family property.
+    format.setProperty(QTextFormat::OldFontFamily, font.family());
     // head + CRLF + body: the head is the first paragraph, the body's own lines follow.
     QString text = head + QStringLiteral("\r\n") + body;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
