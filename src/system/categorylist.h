@@ -3,8 +3,13 @@
 // member. The owner disables itself while the list is open; on exit the list clears
 // OpenedFrom, closes, re-enables the owner and calls the owner's reload routine.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 enum class CategoryMember {
     Relation, // FrmLxgx, 关系, opened by the contact window's 关系维护(&G), reload CboQygxAdd
@@ -21,5 +26,24 @@ public:
     static CategoryListWindow* open(CategoryMember member, QWidget* owner, std::function<void()> reload);
 
 private:
+    // What tells the five windows apart (defined with the members table).
+    struct Config;
+    static const Config& config(CategoryMember member);
+
     CategoryListWindow(CategoryMember member, QWidget* owner, std::function<void()> reload);
+
+    // Empties the entry box, reloads the list and selects its first value.
+    void Qpcls();
+    // Shows the selected list value in the entry box, selected and focused.
+    void listClick();
+    void save();
+    void remove();
+    void exitToOwner();
+
+    const Config& m_config;
+    QPointer<QWidget> m_owner;
+    std::function<void()> m_reload;
+    QListWidget* m_list = nullptr;
+    QLineEdit* m_entry = nullptr;
+    QPushButton* m_save = nullptr;
 };

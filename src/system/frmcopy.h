@@ -1,0 +1,45 @@
+#pragma once
+// Frmcopy ("数据备份及数据恢复"): copies the working data file to a file the user chooses
+// (backup) or a chosen backup back over it (restore). The data file is never held open
+// between commands, so a copy of the closed file is a complete backup, and a restored file is
+// what the very next command reads.
+
+#include <QWidget>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class Frmcopy : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frmcopy(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool backupMode() const;
+    void chooseMode(bool backup);
+    void choosePath();
+    void copyData();
+    // Backup and restore proper; false when the command stopped before the copy finished.
+    bool backup(const QString& path);
+    bool restore(const QString& path);
+    // Keeps the animation running for its time with every button hidden, events flowing.
+    void waitment(QPushButton* cmd1, QPushButton* cmd2, QPushButton* cmd3);
+    void setAnimation(bool running);
+    void focusPath();
+    void showHelp();
+
+    QRadioButton* m_optSave = nullptr;
+    QRadioButton* m_optCove = nullptr;
+    QPushButton* m_cmdPath = nullptr;
+    QLineEdit* m_txtPath = nullptr;
+    QPushButton* m_cmdCopy = nullptr;
+    QPushButton* m_cmdExit = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
+    QProgressBar* m_aniplay = nullptr;
+    bool m_placed = false;
+};
