@@ -1,15 +1,18 @@
 #include "app/mainwindow.h"
 
 #include "app/routes.h"
+#include "app/toolicons.h"
 #include "platform/seams.h"
+#include "system/frmpict.h"
+#include "ui/busy.h"
 #include "ui/message.h"
-#include "ui/placeholder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolBar>
 
 namespace {
@@ -31,19 +34,39 @@ const ToolButton kToolButtons[] = {
     {"设定", "设定", "系统资料设定"}, {"关闭", "退出", "退出关闭系统"},
 };
 
+// The client area: its usual background, then the picture once, unscaled, at the top-left
+// corner; the child windows lie above both.
+class PictureArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        if (picture.isNull())
+            return;
+        QPainter painter(viewport());
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+};
+
 } // namespace
 
 MDIFzcyhtj::MDIFzcyhtj(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIFzcyhtj"));
     setWindowTitle(QStringLiteral("Velnori"));
-    m_mdi = new QMdiArea(this);
+    m_mdi = new PictureArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolbar();
     resize(1280, 800);
     ui::setMainFrame(this);
+    // The picture comes from the database, before the window is first shown.
+    setBackgroundPicture(FrmPict::Picture1());
 }
 
 MDIFzcyhtj::~MDIFzcyhtj()
@@ -85,9 +108,10 @@ void MDIFzcyhtj::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("ProgBar"));
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(32, 32));
     for (const ToolButton& b : kToolButtons) {
         const QString key = QString::fromUtf8(b.key);
-        QAction* a = m_toolbar->addAction(QString::fromUtf8(b.caption));
+        QAction* a = m_toolbar->addAction(toolIcon(key), QString::fromUtf8(b.caption));
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(b.tooltip));
         connect(a, &QAction::triggered, this, [this, key] { dispatch(key); });
@@ -118,6 +142,14 @@ void MDIFzcyhtj::openWindow(QWidget* window)
     showChild(window);
 }
 
+void MDIFzcyhtj::setBackgroundPicture(const QImage& picture)
+{
+    static_cast<PictureArea*>(m_mdi)->picture = picture;
+    m_mdi->viewport()->update();
+}
+
+QImage MDIFzcyhtj::backgroundPicture() const { return static_cast<PictureArea*>(m_mdi)->picture; }
+
 void MDIFzcyhtj::dispatch(const QString& key)
 {
     if (key == QStringLiteral("退出系统")) {
@@ -141,8 +173,13 @@ void MDIFzcyhtj::dispatch(const QString& key)
     if (key == QStringLiteral("收信")
         && !ui::askYesNo(QStringLiteral("接收信件前应首选登录互联网，你现在在线吗？")))
         return;
+    // Locked first, so that nothing else starts while the window loads.
+    LockMainMenus();
+    ui::BusyCursor busy;
     if (QWidget* w = createFunctionWindow(key))
         openWindow(w);
+    else
+        UnlockMainMenus();
 }
 
 void MDIFzcyhtj::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/shared.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -29,6 +30,10 @@ public:
     void dispatch(const QString& key);
     // Lets the next close request through (the exit commands and the login's 退出系统).
     void allowClose() { m_closeAllowed = true; }
+
+    // The background picture, drawn unscaled at the top-left corner behind the child windows.
+    void setBackgroundPicture(const QImage& picture);
+    QImage backgroundPicture() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,6 @@
+#pragma once
+// The two reminder builders a successful login runs, itinerary first: each rebuilds its work
+// table and announces how many entries are due.
+
+void BuildItineraryReminders();
+void BuildBirthdayReminders();

@@ -1,0 +1,122 @@
+#include "system/frmcssz.h"
+
+#include "db/database.h"
+#include "system/placement.h"
+#include "ui/busy.h"
+#include "ui/errorbox.h"
+#include "ui/keyflow.h"
+#include "ui/shared.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+// A horizon typed or chosen in a list: a whole number of days from 1 to 90.
+std::optional<int> horizon(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    const int days = t.toInt();
+    if (days < 1 || days > 90)
+        return std::nullopt;
+    return days;
+}
+
+QComboBox* makeDaysList(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(15);
+    return box;
+}
+
+} // namespace
+
+FrmCssz::FrmCssz(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmCssz"));
+    setWindowTitle(QStringLiteral("系统参数设置"));
+
+    m_birthday = makeDaysList(this, "CboSrtx");
+    m_itinerary = makeDaysList(this, "CboXctx");
+    m_ok = ui::makeButton(this, "Command1", QStringLiteral("确定(&O)"));
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("生日提醒天数"), m_birthday);
+    fields->addRow(QStringLiteral("行程提醒天数"), m_itinerary);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    setMinimumWidth(300);
+
+    auto* keys = new ui::KeyFlow(this);
+    keys->field(m_birthday, m_itinerary, true).field(m_itinerary, m_ok, true);
+    connect(m_ok, &QPushButton::clicked, this, &FrmCssz::save);
+
+    sys::placeWhenShown(this, 0.25);
+    Qpcls();
+}
+
+void FrmCssz::Qpcls()
+{
+    for (QComboBox* box : {m_birthday, m_itinerary}) {
+        box->clear();
+        for (int days = 1; days <= 90; ++days)
+            box->addItem(QString::number(days));
+        box->setCurrentText(QStringLiteral("3"));
+    }
+    ui::BusyCursor busy;
+    db::Db database;
+    const bool ran = database.ok()
+        && database.forEach(QStringLiteral("SELECT 生日, 行程 FROM 设置 ORDER BY rowid LIMIT 1"), {},
+                            [this](const db::Row& row) {
+                                if (!row.isNull(0)) {
+                                    m_birthday->setCurrentText(row.text(0));
+                                    m_itinerary->setCurrentText(row.text(1));
+                                }
+                                return false;
+                            });
+    if (!ran)
+        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
+}
+
+void FrmCssz::save()
+{
+    const std::optional<int> birthday = horizon(m_birthday->currentText());
+    const std::optional<int> itinerary = horizon(m_itinerary->currentText());
+    if (!birthday || !itinerary) {
+        // What the engine answers to a text that is not a number of days.
+        ui::ShowErrorBox({13, QStringLiteral("类型不匹配")}, ui::ErrorLayout::B);
+        return;
+    }
+    ui::BusyCursor busy;
+    db::Db database;
+    bool exists = false;
+    bool saved = database.ok() && database.exists(QStringLiteral("SELECT 1 FROM 设置"), {}, exists);
+    // The first row is the one every reader takes, so it is the one that is kept up to date,
+    // even when an earlier fault left its birthday horizon empty.
+    if (saved && exists)
+        saved = database.exec(QStringLiteral("UPDATE 设置 SET 生日 = ?, 行程 = ? "
+                                             "WHERE rowid = (SELECT MIN(rowid) FROM 设置)"),
+                              {*birthday, *itinerary});
+    else if (saved)
+        saved = database.exec(QStringLiteral("INSERT INTO 设置 (生日, 行程) VALUES (?, ?)"), {*birthday, *itinerary});
+    if (!saved) {
+        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
+        return;
+    }
+    ui::closeFunctionWindow(this);
+    UnlockMainMenus();
+}

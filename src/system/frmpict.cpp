@@ -1,0 +1,106 @@
+#include "system/frmpict.h"
+
+#include "db/dates.h"
+#include "platform/seams.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+QImage FrmPict::Picture1()
+{
+    QByteArray bytes;
+    db::DbError error;
+    QImage image;
+    if (readBytes(bytes, error) && !bytes.isEmpty())
+        decode(bytes, image);
+    return image;
+}
+
+bool FrmPict::readBytes(QByteArray& bytes, db::DbError& error)
+{
+    bytes.clear();
+    db::Db database;
+    const bool ran = database.ok()
+        && database.forEach(QStringLiteral("SELECT xt04 FROM 系统资料 ORDER BY rowid LIMIT 1"), {},
+                            [&bytes](const db::Row& row) {
+                                bytes = row.bytes(0);
+                                return false;
+                            });
+    if (!ran)
+        error = database.error();
+    return ran;
+}
+
+bool FrmPict::storeBytes(const QByteArray& bytes, db::DbError& error)
+{
+    db::Db database;
+    bool exists = false;
+    bool stored = database.ok() && database.exists(QStringLiteral("SELECT 1 FROM 系统资料"), {}, exists);
+    if (stored && exists) {
+        stored = database.exec(
+            QStringLiteral("UPDATE 系统资料 SET xt04 = ? WHERE rowid = (SELECT MIN(rowid) FROM 系统资料)"), {bytes});
+    } else if (stored) {
+        // The other columns hold placeholder values that nothing reads.
+        stored = database.exec(QStringLiteral("INSERT INTO 系统资料 (xt00, xt01, xt02, xt03, xt04, xt05) "
+                                              "VALUES (?, ?, ?, ?, ?, ?)"),
+                               {QStringLiteral("Velnori"), db::toSqlDate(platform::today()),
+                                QStringLiteral("1000001"), QStringLiteral("2000002"), bytes,
+                                QStringLiteral("  ")});
+    }
+    if (!stored)
+        error = database.error();
+    return stored;
+}
+
+bool FrmPict::WriteFileToField(const QString& path, QByteArray& bytes, db::DbError& error)
+{
+    bytes.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = {75, QStringLiteral("路径/文件访问错误：") + file.errorString()};
+        return false;
+    }
+    const qint64 n = file.size();
+    bytes.reserve(n);
+    auto append = [&](qint64 length) {
+        const QByteArray chunk = file.read(length);
+        bytes.append(chunk);
+        return chunk.size() == length;
+    };
+    bool whole = true;
+    for (qint64 i = 0; whole && i < n / kChunk; ++i)
+        whole = append(kChunk);
+    if (whole && n % kChunk != 0)
+        whole = append(n % kChunk);
+    if (!whole) {
+        error = {62, QStringLiteral("输入超出文件尾")};
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FrmPict::decode(const QByteArray& bytes, QImage& image)
+{
+    image = QImage();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "bmp" && format != "png")
+        return false;
+    // The JPEG reader draws a cut-off file with a grey rest instead of failing: a whole
+    // picture ends with its end-of-image marker after the scan data.
+    if (format == "jpeg" && bytes.lastIndexOf("\xFF\xD9") < bytes.indexOf("\xFF\xDA"))
+        return false;
+    if (!reader.read(&image)) {
+        image = QImage();
+        return false;
+    }
+    return true;
+}
