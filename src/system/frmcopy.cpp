@@ -119,6 +119,13 @@ Frmcopy::Frmcopy(QWidget* parent) : QWidget(parent)
     m_aniplay->setObjectName(QStringLiteral("Aniplay"));
     m_aniplay->setTextVisible(false);
     m_aniplay->hide();
+    // The window keeps its shape while the animation comes and the buttons go.
+    const QList<QWidget*> coming = {m_aniplay, m_cmdCopy, m_cmdExit, m_cmdHelp};
+    for (QWidget* w : coming) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     auto* options = new QHBoxLayout;
     options->addWidget(m_optSave);
