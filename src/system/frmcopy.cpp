@@ -214,7 +214,6 @@ void Frmcopy::copyData()
         return;
     if (copied)
         m_txtPath->clear();
-    m_aniplay->hide();
     m_cmdCopy->show();
     m_cmdExit->show();
 }
@@ -316,8 +315,7 @@ void Frmcopy::setAnimation(bool running)
     // A busy bar moves on its own while its range is empty.
     m_aniplay->setRange(0, running ? 0 : 1);
     m_aniplay->setValue(0);
-    if (running)
-        m_aniplay->show();
+    m_aniplay->setVisible(running);
 }
 
 void Frmcopy::focusPath() { ui::KeyFlow::focusSelect(m_txtPath); }
