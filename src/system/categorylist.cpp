@@ -1,6 +1,7 @@
 #include "system/categorylist.h"
 
 #include "db/database.h"
+#include "system/placement.h"
 #include "ui/busy.h"
 #include "ui/keyflow.h"
 #include "ui/message.h"
@@ -12,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 struct CategoryListWindow::Config {
@@ -59,9 +58,6 @@ CategoryListWindow* CategoryListWindow::open(CategoryMember member, QWidget* own
         owner->setEnabled(false);
     auto* window = new CategoryListWindow(member, owner, std::move(reload));
     ui::showFunctionWindow(window);
-    // Centred in the main window, its top at a third of the free height.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->mdiArea()->viewport()->size(), 1.0 / 3.0);
     window->Qpcls();
     return window;
 }
@@ -72,6 +68,8 @@ CategoryListWindow::CategoryListWindow(CategoryMember member, QWidget* owner,
 {
     setObjectName(u(m_config.window));
     setWindowTitle(u(m_config.caption));
+    // Centred in the main window, its top at a third of the free height.
+    sys::placeWhenShown(this, 1.0 / 3.0);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LisZjlx"));

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
+#include "system/placement.h"
 #include "ui/busy.h"
 #include "ui/keyflow.h"
 #include "ui/message.h"
@@ -19,14 +20,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -149,6 +147,9 @@ Frmcopy::Frmcopy(QWidget* parent) : QWidget(parent)
     auto* keys = new ui::KeyFlow(this);
     keys->field(m_txtPath, m_cmdCopy);
 
+    // Centred across, its top at a third of the free height.
+    sys::placeWhenShown(this, 1.0 / 3.0);
+
     connect(m_optSave, &QRadioButton::clicked, this, [this] { chooseMode(true); });
     connect(m_optCove, &QRadioButton::clicked, this, [this] { chooseMode(false); });
     connect(m_cmdPath, &QPushButton::clicked, this, [this] { choosePath(); });
@@ -158,20 +159,6 @@ Frmcopy::Frmcopy(QWidget* parent) : QWidget(parent)
         ui::closeFunctionWindow(this);
         UnlockMainMenus();
     });
-}
-
-void Frmcopy::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred across, its top at a third of the free height.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->mdiArea()->viewport()->size(), 1.0 / 3.0);
-    else if (!parentWidget() && screen())
-        ui::placeIn(this, screen()->availableSize(), 1.0 / 3.0);
-    m_txtPath->clear();
 }
 
 bool Frmcopy::backupMode() const { return m_optSave->isChecked(); }

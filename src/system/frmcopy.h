@@ -16,9 +16,6 @@ class Frmcopy : public QWidget {
 public:
     explicit Frmcopy(QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     bool backupMode() const;
     void chooseMode(bool backup);
@@ -41,5 +38,4 @@ private:
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QProgressBar* m_aniplay = nullptr;
-    bool m_placed = false;
 };
