@@ -83,9 +83,10 @@ bool KeyFlow::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool space = key->key() == Qt::Key_Space && rule.swallowSpace;
+    const bool escape = key->key() == Qt::Key_Escape && rule.escape;
     if (event->type() == QEvent::ShortcutOverride) {
         // Claim the keys so that no default button or shortcut takes them first.
-        if (enter || space) {
+        if (enter || space || escape) {
             event->accept();
             return true;
         }
@@ -93,6 +94,10 @@ bool KeyFlow::eventFilter(QObject* watched, QEvent* event)
     }
     if (space)
         return true;
+    if (escape) {
+        focusSelect(rule.escape);
+        return true;
+    }
     if (!enter)
         return QObject::eventFilter(watched, event);
 

@@ -27,6 +27,7 @@ public:
         Check check;                  // optional
         bool swallowSpace = false;
         bool selectOnEntry = true;    // text boxes select their whole text on focus
+        QWidget* escape = nullptr;    // where Escape goes; nullptr: Escape is left alone
     };
 
     explicit KeyFlow(QObject* parent);

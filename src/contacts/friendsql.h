@@ -1,0 +1,94 @@
+#pragma once
+// Every statement of the contact window, in one place. Values are always bound (?); text
+// lists sort by pinyin; contains-searches escape their value (db::likeContains).
+
+#include <QString>
+#include <QStringList>
+
+namespace contacts::sql {
+
+// ---------------------------------------------------------------- friends (亲友资料)
+
+// The friends list: the eight columns of the grid, for one value of the hide flag (标志).
+inline const QString kFriendList = QStringLiteral(
+    "SELECT 姓名,性别,手机,传呼,单电,单位,邮编,职务 FROM 亲友资料 WHERE 标志 = ?");
+
+// The search: one contains-pattern per column below, in this order, then 标志 and 提醒.
+inline const QString kFriendSearch = QStringLiteral(
+    "SELECT 姓名,性别,手机,传呼,单电,单位,邮编,职务 FROM 亲友资料"
+    " WHERE 姓名 LIKE ? ESCAPE '\\' AND 性别 LIKE ? ESCAPE '\\' AND 手机 LIKE ? ESCAPE '\\'"
+    " AND 传呼 LIKE ? ESCAPE '\\' AND 单电 LIKE ? ESCAPE '\\' AND 宅电 LIKE ? ESCAPE '\\'"
+    " AND 单位 LIKE ? ESCAPE '\\' AND 住址 LIKE ? ESCAPE '\\' AND 职务 LIKE ? ESCAPE '\\'"
+    " AND 单地 LIKE ? ESCAPE '\\' AND 星座 LIKE ? ESCAPE '\\' AND 标志 = ? AND 提醒 = ?");
+
+// The order of the friends list, by the grid column whose heading was clicked.
+inline const QStringList kFriendOrder = {
+    QStringLiteral(" ORDER BY 姓名 COLLATE PINYIN"), QStringLiteral(" ORDER BY 性别 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 手机 COLLATE PINYIN"), QStringLiteral(" ORDER BY 传呼 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 单电 COLLATE PINYIN"), QStringLiteral(" ORDER BY 单位 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 邮编 COLLATE PINYIN"), QStringLiteral(" ORDER BY 职务 COLLATE PINYIN"),
+};
+
+inline const QString kFriendByName = QStringLiteral("SELECT * FROM 亲友资料 WHERE 姓名 = ?");
+
+// The eighteen columns in their stored order.
+inline const QString kInsertFriend = QStringLiteral(
+    "INSERT INTO 亲友资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+// Every column but the name, in stored order, then the name.
+inline const QString kUpdateFriend = QStringLiteral(
+    "UPDATE 亲友资料 SET 性别=?,手机=?,传呼=?,宅电=?,单位=?,邮编=?,单电=?,职务=?,单地=?,"
+    "住址=?,生日=?,星座=?,网址=?,信箱=?,补充=?,标志=?,提醒=? WHERE 姓名=?");
+
+// Deleting a friend: the record, its relatives, its own bookmark and its mail-book row.
+inline const QString kDeleteFriend = QStringLiteral("DELETE FROM 亲友资料 WHERE 姓名 = ?");
+inline const QString kDeleteFriendRelatives = QStringLiteral("DELETE FROM 亲属资料 WHERE 亲友 = ?");
+inline const QString kDeleteFriendBookmark = QStringLiteral("DELETE FROM 网址 WHERE 细类 = ?");
+inline const QString kDeleteFriendMail = QStringLiteral("DELETE FROM 电子信箱 WHERE 名称 = ?");
+
+// ---------------------------------------------------------------- rows a friend writes elsewhere
+
+// The friend's bookmark sits in main category 个人网页 and a sub-category of its own,
+// named after the friend + 网页. A repeated key adds nothing.
+inline const QString kPersonalPages = QStringLiteral("个人网页");
+inline const QString kPagesSuffix = QStringLiteral("网页");
+inline const QString kInsertWebMain = QStringLiteral("INSERT OR IGNORE INTO 网大 VALUES (?)");
+inline const QString kInsertWebSub = QStringLiteral("INSERT OR IGNORE INTO 网细 VALUES (?)");
+// 总类, 细类, 名称, 网址, 内容, 标记
+inline const QString kInsertBookmark = QStringLiteral("INSERT OR IGNORE INTO 网址 VALUES (?,?,?,?,?,?)");
+inline const QString kUpdateBookmark = QStringLiteral("UPDATE 网址 SET 网址 = ?, 标记 = ? WHERE 细类 = ?");
+// 名称, 信箱
+inline const QString kInsertMail = QStringLiteral("INSERT OR IGNORE INTO 电子信箱 VALUES (?,?)");
+inline const QString kUpdateMail = QStringLiteral("UPDATE 电子信箱 SET 信箱 = ? WHERE 名称 = ?");
+
+// ---------------------------------------------------------------- relatives (亲属资料)
+
+// The relatives grid: seven columns of one friend's relatives.
+inline const QString kRelativeList = QStringLiteral(
+    "SELECT 姓名,性别,关系,手机,电话,单位,职务 FROM 亲属资料 WHERE 亲友 = ?");
+
+inline const QStringList kRelativeOrder = {
+    QStringLiteral(" ORDER BY 姓名 COLLATE PINYIN"), QStringLiteral(" ORDER BY 性别 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 关系 COLLATE PINYIN"), QStringLiteral(" ORDER BY 手机 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 电话 COLLATE PINYIN"), QStringLiteral(" ORDER BY 单位 COLLATE PINYIN"),
+    QStringLiteral(" ORDER BY 职务 COLLATE PINYIN"),
+};
+
+// A relative is the pair (亲友, 姓名). Parameters: friend, name.
+inline const QString kRelativeByPair = QStringLiteral("SELECT * FROM 亲属资料 WHERE 亲友 = ? AND 姓名 = ?");
+// The twelve columns in their stored order.
+inline const QString kInsertRelative = QStringLiteral("INSERT INTO 亲属资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+// Every column but the pair, in stored order, then friend and name.
+inline const QString kUpdateRelative = QStringLiteral(
+    "UPDATE 亲属资料 SET 性别=?,关系=?,单位=?,职务=?,手机=?,传呼=?,电话=?,生日=?,星座=?,提醒=?"
+    " WHERE 亲友=? AND 姓名=?");
+inline const QString kDeleteRelative = QStringLiteral("DELETE FROM 亲属资料 WHERE 亲友 = ? AND 姓名 = ?");
+
+// The relationship list, in the table's own order.
+inline const QString kRelationships = QStringLiteral("SELECT 关系 FROM 关系");
+
+// ---------------------------------------------------------------- zodiac signs (星座)
+
+inline const QString kSignDescription = QStringLiteral("SELECT 内容 FROM 星座 WHERE 名称 = ?");
+
+} // namespace contacts::sql
