@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cstdlib>
 
 QImage FrmPict::Picture1()
 {
@@ -84,6 +85,39 @@ bool FrmPict::WriteFileToField(const QString& path, QByteArray& bytes, db::DbErr
     return true;
 }
 
+namespace {
+
+quint32 le32(const QByteArray& b, int at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+        | quint32(quint8(b[at + 3])) << 24;
+}
+
+// The BMP reader fills a cut-off file with black rows instead of failing: a whole file holds
+// the size its header declares and every row of its uncompressed pixels.
+bool wholeBmp(const QByteArray& b)
+{
+    if (b.size() < 54)
+        return false;
+    const quint32 declared = le32(b, 2);
+    if (declared > quint32(b.size()))
+        return false;
+    const quint32 offBits = le32(b, 10);
+    const quint32 header = le32(b, 14);
+    if (header < 40)
+        return offBits <= quint32(b.size());
+    const qint64 width = qint32(le32(b, 18));
+    const qint64 height = std::abs(qint64(qint32(le32(b, 22))));
+    const int bpp = quint8(b[28]) | quint8(b[29]) << 8;
+    const quint32 compression = le32(b, 30);
+    if (compression != 0 && compression != 3)
+        return offBits <= quint32(b.size());
+    const qint64 rowBytes = (width * bpp + 31) / 32 * 4;
+    return qint64(offBits) + rowBytes * height <= b.size();
+}
+
+} // namespace
+
 bool FrmPict::decode(const QByteArray& bytes, QImage& image)
 {
     image = QImage();
@@ -97,6 +131,8 @@ bool FrmPict::decode(const QByteArray& bytes, QImage& image)
     // The JPEG reader draws a cut-off file with a grey rest instead of failing: a whole
     // picture ends with its end-of-image marker after the scan data.
     if (format == "jpeg" && bytes.lastIndexOf("\xFF\xD9") < bytes.indexOf("\xFF\xDA"))
+        return false;
+    if (format == "bmp" && !wholeBmp(bytes))
         return false;
     if (!reader.read(&image)) {
         image = QImage();
