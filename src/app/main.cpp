@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/toolicons.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,7 +9,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velnori"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velnori"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velnori.svg")));
+    // Drawn by the program: no SVG reader is needed at run time.
+    QApplication::setWindowIcon(appIcon());
     StartupSession session;
     if (!RunStartup(session))
         return 0;

@@ -131,6 +131,8 @@ void drawSign(QPainter& p, const QString& key)
             p.drawLine(QPointF(24 + qCos(a) * 11, 24 + qSin(a) * 11),
                        QPointF(24 + qCos(a) * 16, 24 + qSin(a) * 16));
         }
+    } else if (key == QStringLiteral("Velnori")) { // the program itself
+        p.drawPolyline(QPolygonF({QPointF(12, 12), QPointF(24, 37), QPointF(36, 12)}));
     } else if (key == QStringLiteral("退出")) { // the power sign
         p.drawArc(QRectF(10, 11, 28, 28), 125 * 16, 290 * 16);
         p.drawLine(QPointF(24, 7), QPointF(24, 24));
@@ -147,6 +149,7 @@ QColor tileColour(const QString& key)
         {QStringLiteral("事务"), kRemind}, {QStringLiteral("生日"), kPeople},
         {QStringLiteral("密码"), kSystem}, {QStringLiteral("备份"), kSystem},
         {QStringLiteral("设定"), kSystem}, {QStringLiteral("退出"), kExit},
+        {QStringLiteral("Velnori"), kMail},
     };
     return colours.value(key, kSystem);
 }
@@ -175,5 +178,13 @@ QIcon toolIcon(const QString& key)
     QIcon icon;
     for (int size : {24, 32, 48, 64})
         icon.addPixmap(paint(key, size));
+    return icon;
+}
+
+QIcon appIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(paint(QStringLiteral("Velnori"), size));
     return icon;
 }

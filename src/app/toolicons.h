@@ -7,3 +7,6 @@
 
 // The picture of a toolbar key (通信, 发信, ...); a plain tile for an unknown key.
 QIcon toolIcon(const QString& key);
+
+// The program's own picture (window icon): a "V" on the tile of the system functions.
+QIcon appIcon();
