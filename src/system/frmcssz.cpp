@@ -64,6 +64,7 @@ FrmCssz::FrmCssz(QWidget* parent) : QWidget(parent)
     auto* keys = new ui::KeyFlow(this);
     keys->field(m_birthday, m_itinerary, true).field(m_itinerary, m_ok, true);
     connect(m_ok, &QPushButton::clicked, this, &FrmCssz::save);
+    setFocusProxy(m_birthday); // the window opens in its first list
 
     sys::placeWhenShown(this, 0.25);
     Qpcls();

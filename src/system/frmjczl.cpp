@@ -44,6 +44,7 @@ FrmJczl::FrmJczl(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
     connect(m_load, &QPushButton::clicked, this, &FrmJczl::choose);
     connect(m_ok, &QPushButton::clicked, this, &FrmJczl::confirm);
+    setFocusProxy(m_load); // the window opens on 选择图片
 
     sys::placeWhenShown(this, 1.0 / 7.0);
     QByteArray bytes;

@@ -77,6 +77,7 @@ FrmLongin::FrmLongin(QWidget* parent)
         return false;
     });
     connect(m_enter, &QPushButton::clicked, this, &FrmLongin::enter);
+    setFocusProxy(m_pass); // the window opens in the password box
     connect(m_exit, &QPushButton::clicked, this, [this] {
         close();
         emit exitChosen();

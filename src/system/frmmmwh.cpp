@@ -66,6 +66,7 @@ Frmmmwh::Frmmmwh(bool superUserChosen, QWidget* parent) : QWidget(parent)
         m_old->setFocus();
     });
     connect(m_exit, &QPushButton::clicked, this, &Frmmmwh::exitWindow);
+    setFocusProxy(m_old); // the window opens in the old password
 
     sys::placeWhenShown(this, 1.0 / 3.0);
     Qpcls();

@@ -87,6 +87,7 @@ FrmYhzl::FrmYhzl(QWidget* parent) : QWidget(parent)
                rule(m_post, true, atLeast(m_address, 2), m_address, QStringLiteral("至少需要输入2位以上内容")))
         .field(m_post, rule(m_save, true, atLeast(m_post, 6), m_post, QStringLiteral("邮政编码至少需要输入6位字符")));
     connect(m_save, &QPushButton::clicked, this, &FrmYhzl::save);
+    setFocusProxy(m_name); // the window opens in its first field
 
     sys::placeWhenShown(this, 0.0, sys::twipsToPixels(this, 100));
     Qpcls();

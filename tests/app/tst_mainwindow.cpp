@@ -150,13 +150,15 @@ void TestMainWindow::dispatchLocksUntilExit_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("exitButton");
-    QTest::newRow("设定") << "设定" << "FrmCssz" << "Command1";
-    QTest::newRow("背景") << "更换系统背景画面" << "FrmJczl" << "CmdOext";
-    QTest::newRow("密码") << "密码" << "Frmmmwh" << "";
-    QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "";
-    QTest::newRow("事务") << "事务" << "FrmSwtx" << "";
-    QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "";
-    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "";
+    QTest::addColumn<QString>("firstField"); // where the focus is when the window has opened
+    QTest::newRow("设定") << "设定" << "FrmCssz" << "Command1" << "CboSrtx";
+    QTest::newRow("背景") << "更换系统背景画面" << "FrmJczl" << "CmdOext" << "CmdLoad";
+    QTest::newRow("密码") << "密码" << "Frmmmwh" << "" << "TxtOldPass";
+    QTest::newRow("系统启动密码维护") << "系统启动密码维护" << "Frmmmwh" << "" << "TxtOldPass";
+    QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "" << "TxtYhmc";
+    QTest::newRow("事务") << "事务" << "FrmSwtx" << "" << "";
+    QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "" << "";
+    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "" << "";
 }
 
 void TestMainWindow::dispatchLocksUntilExit()
@@ -164,9 +166,11 @@ void TestMainWindow::dispatchLocksUntilExit()
     QFETCH(QString, key);
     QFETCH(QString, window);
     QFETCH(QString, exitButton);
+    QFETCH(QString, firstField);
     test::TestEnv env;
     MDIFzcyhtj w;
     w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     FirstUseMode = 0;
     UnlockMainMenus();
     // Toolbar keys are triggered through their buttons, menu items through their actions.
@@ -179,6 +183,8 @@ void TestMainWindow::dispatchLocksUntilExit()
     QCOMPARE(opened->objectName(), window);
     QVERIFY(!(opened->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(commands(w) == kLocked);
+    if (!firstField.isEmpty())
+        QTRY_VERIFY(child<QWidget>(opened, firstField)->hasFocus());
     if (!exitButton.isEmpty()) {
         click(opened, exitButton.toUtf8().constData());
         QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
@@ -382,7 +388,8 @@ void TestMainWindow::firstUseRoad()
     QCOMPARE(child<QLabel>(login, QStringLiteral("LabUser"))->text(), QStringLiteral("李明"));
     auto* pass = child<QLineEdit>(login, QStringLiteral("TxtPass"));
     QVERIFY(QTest::qWaitForWindowActive(login));
-    pass->setFocus();
+    QVERIFY(pass->hasFocus()); // the login opens in its password box, placeholder selected
+    QCOMPARE(pass->selectedText().size(), 4);
     test::type(pass, QStringLiteral("start1"));
     test::pressEnter(pass);
     QVERIFY(child<QPushButton>(login, QStringLiteral("CmdEnter"))->hasFocus());
