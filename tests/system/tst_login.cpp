@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "system/frmlongin.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,6 +23,14 @@ void setPasswords(const QList<QVariant>& startUps)
     QVERIFY(database.exec(QStringLiteral("DELETE FROM 密码")));
     for (const QVariant& p : startUps)
         QVERIFY(database.exec(QStringLiteral("INSERT INTO 密码 VALUES (?, 'super1')"), {p}));
+}
+
+// Spoils the working database: every command then fails to read it.
+void spoilDatabase(const test::TestEnv& env)
+{
+    QFile f(env.workingDb());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("garbage, not a database\n").repeated(100));
 }
 
 struct Login {
@@ -54,6 +63,7 @@ private slots:
     void unusablePasswordTable_data();
     void unusablePasswordTable();
     void exitEndsProgram();
+    void unreadableDatabase();
     void captionColours();
 };
 
@@ -215,6 +225,27 @@ void TestLogin::exitEndsProgram()
     QCOMPARE(env.endedWith, QList<int>{0});
     QCOMPARE(l.loggedIn.count(), 0);
     QTRY_VERIFY(!l.window);
+}
+
+void TestLogin::unreadableDatabase()
+{
+    test::TestEnv env;
+    spoilDatabase(env);
+    Login l;
+    // Reading the user's name fails: the error box, and the window still opens.
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码： ")));
+    QVERIFY(env.messages.last().text.contains(QStringLiteral("\r\n错误内容：")));
+    QCOMPARE(env.messages.last().icon, ui::Icon::None);
+    env.messages.clear();
+    l.pass->setText(QStringLiteral("start1"));
+    QTest::mouseClick(l.enter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码： ")));
+    QVERIFY(l.window->isVisible());
+    QCOMPARE(l.loggedIn.count(), 0);
+    QVERIFY(env.endedWith.isEmpty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void TestLogin::captionColours()

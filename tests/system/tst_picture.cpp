@@ -61,6 +61,14 @@ void store(const QByteArray& bytes)
     QVERIFY(FrmPict::storeBytes(bytes, error));
 }
 
+// Spoils the working database: every command then fails to read it.
+void spoilDatabase(const test::TestEnv& env)
+{
+    QFile f(env.workingDb());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("garbage, not a database\n").repeated(100));
+}
+
 struct Window {
     QPointer<FrmJczl> window = new FrmJczl;
     QSignalSpy changed{window.data(), &FrmJczl::pictureChanged};
@@ -88,6 +96,7 @@ private slots:
     void notAPicture();
     void fileSpoiledAfterChoice();
     void confirmWithoutChoiceChangesNothing();
+    void unreadableDatabase();
 };
 
 void TestPicture::opensWithStoredPicture()
@@ -261,6 +270,24 @@ void TestPicture::confirmWithoutChoiceChangesNothing()
     QCOMPARE(w.changed.count(), 0);
     QTRY_VERIFY(!w.window);
     QCOMPARE(storedBytes(), old);
+}
+
+void TestPicture::unreadableDatabase()
+{
+    test::TestEnv env;
+    spoilDatabase(env);
+    env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.png"), encode(QSize(8, 8), Qt::red, "PNG")));
+    Window w;
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码：3")));
+    QVERIFY(!env.messages.last().text.contains(QStringLiteral("\r\n\r\n")));
+    QCOMPARE(env.messages.last().icon, ui::Icon::Information);
+    w.click("CmdLoad");
+    w.click("CmdOext");
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.last().icon, ui::Icon::Information);
+    QCOMPARE(w.changed.count(), 0);
+    QVERIFY(w.window && w.window->isVisible());
 }
 
 QTEST_MAIN(TestPicture)

@@ -7,6 +7,7 @@
 #include "system/frmyhzl.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,14 @@ db::Rows tableRows(const QString& sql)
 using Fields = QHash<QString, QString>;
 
 const QStringList kBoxes = {"TxtYhmc", "TxtSfhm", "TxtMail", "TxtPass", "TxtLxdz", "TxtYzbm"};
+
+// Spoils the working database: every command then fails to read it.
+void spoilDatabase(const test::TestEnv& env)
+{
+    QFile f(env.workingDb());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("garbage, not a database\n").repeated(100));
+}
 
 // A window shown and active, found by its boxes.
 template <typename W>
@@ -70,6 +79,7 @@ private slots:
     void settingsShowsAndUpdatesRow();
     void settingsTypedText_data();
     void settingsTypedText();
+    void unreadableDatabase();
 };
 
 void TestProfile::profileOpensEmpty()
@@ -343,6 +353,34 @@ void TestProfile::settingsTypedText()
     QTRY_VERIFY(!w.window);
     const db::Rows expected = list == QStringLiteral("CboSrtx") ? db::Rows{{stored, 30}} : db::Rows{{7, stored}};
     QCOMPARE(tableRows(QStringLiteral("SELECT * FROM 设置")), expected);
+}
+
+void TestProfile::unreadableDatabase()
+{
+    test::TestEnv env;
+    spoilDatabase(env);
+    auto expectLayoutB = [&env] {
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码：3")));
+        QVERIFY(env.messages.last().text.contains(QStringLiteral("\r\n\r\n错误内容：")));
+        QCOMPARE(env.messages.last().icon, ui::Icon::Warning);
+        env.messages.clear();
+    };
+    {
+        Shown<FrmYhzl> w;
+        expectLayoutB();
+        const Fields values = goodProfile();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            w.box(it.key())->setText(it.value());
+        w.click("Command1");
+        expectLayoutB();
+        QVERIFY(w.window && w.window->isVisible()); // the window stays open
+    }
+    Shown<FrmCssz> w;
+    expectLayoutB();
+    w.click("Command1");
+    expectLayoutB();
+    QVERIFY(w.window && w.window->isVisible());
 }
 
 QTEST_MAIN(TestProfile)
