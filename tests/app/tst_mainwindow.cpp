@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "db/database.h"
+#include "system/frmjymm.h"
 #include "system/frmpict.h"
 #include "ui/shared.h"
 
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -92,6 +94,7 @@ private slots:
     void exitCommands_data();
     void exitCommands();
     void backgroundPicture();
+    void superUserDialogOverMainWindow();
     void firstUseRoad();
     void factorySuperUserOpensPasswordsWithSuperUser();
     void loginExitClosesMainWindow();
@@ -302,6 +305,40 @@ void TestMainWindow::backgroundPicture()
     }
     MDIFzcyhtj bare;
     QVERIFY(bare.backgroundPicture().isNull());
+}
+
+void TestMainWindow::superUserDialogOverMainWindow()
+{
+    test::TestEnv env;
+    {
+        db::Db database;
+        QVERIFY(database.exec(QStringLiteral("INSERT INTO 密码 VALUES ('start1', 'super1')")));
+    }
+    MDIFzcyhtj w;
+    w.move(40, 30);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.dispatch(QStringLiteral("设定")); // any function window stands in for a caller
+    QWidget* caller = openChild(w);
+    QVERIFY(caller);
+    bool answer = false;
+    QPointer<FrmJymm> dialog = FrmJymm::ask(caller, QStringLiteral("TXL"), [&](bool ok) { answer = ok; });
+    QVERIFY(dialog->isWindow());
+    QVERIFY(!caller->isEnabled());
+    QVERIFY(w.isEnabled());
+    // Centred over the main window, its top at a third of the main window's free height.
+    const QRect main = w.geometry(), own = dialog->geometry();
+    QVERIFY(qAbs(own.center().x() - main.center().x()) <= 2);
+    QVERIFY(qAbs(own.top() - (main.top() + (main.height() - own.height()) / 3)) <= 2);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    auto* pass = child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
+    QVERIFY(pass->hasFocus());
+    test::type(pass, QStringLiteral("super1"));
+    test::pressEnter(pass);
+    test::pressEnter(child<QPushButton>(dialog, QStringLiteral("CmdTrue")));
+    QVERIFY(answer);
+    QVERIFY(caller->isEnabled());
+    QTRY_VERIFY(!dialog);
 }
 
 void TestMainWindow::firstUseRoad()
