@@ -11,6 +11,7 @@
 #include "ui/shared.h"
 #include "ui/widgets.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +80,7 @@ FrmLongin::FrmLongin(QWidget* parent)
     connect(m_enter, &QPushButton::clicked, this, &FrmLongin::enter);
     setFocusProxy(m_pass); // the window opens in the password box
     connect(m_exit, &QPushButton::clicked, this, [this] {
-        close();
+        closeWindow();
         emit exitChosen();
         platform::endProgram(0);
     });
@@ -135,9 +136,24 @@ void FrmLongin::enter()
         ui::KeyFlow::focusSelect(m_pass);
         return;
     }
-    m_timer->stop();
-    close();
+    closeWindow();
     emit loggedIn();
+}
+
+void FrmLongin::closeWindow()
+{
+    m_timer->stop();
+    m_closing = true;
+    close();
+}
+
+void FrmLongin::closeEvent(QCloseEvent* event)
+{
+    // Closed any other way, the login would leave the main window locked for good.
+    if (m_closing)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void FrmLongin::Chc(QLabel* Cont, int Color1, int Color2, int Color3)

@@ -28,8 +28,13 @@ signals:
     // 退出系统(&C): the window has closed and the program is to end with the main window.
     void exitChosen();
 
+protected:
+    // The window closes only through its own two commands.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Qpcls();
+    void closeWindow();
     void enter(); // 进入系统(&G)
 
     QLabel* m_caption;
@@ -38,4 +43,5 @@ private:
     QPushButton* m_enter;
     QPushButton* m_exit;
     QTimer* m_timer;
+    bool m_closing = false;
 };

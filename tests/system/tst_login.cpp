@@ -102,6 +102,9 @@ void TestLogin::opening()
     QCOMPARE(child<QPushButton>(l.window, QStringLiteral("Cmd"))->text(), QStringLiteral("退出系统(&C)"));
     QCOMPARE(l.enter->text(), QStringLiteral("进入系统(&G)"));
     QVERIFY(env.messages.shown.isEmpty());
+    // Only its own commands close it: a close from the window manager is refused.
+    QVERIFY(!l.window->close());
+    QVERIFY(l.window->isVisible());
 }
 
 void TestLogin::enterKey_data()
