@@ -445,18 +445,24 @@ void FrmFriend::buildKeyTables()
             return true;
         };
     };
-    // The notes box: Enter in an (almost) empty box leaves one blank; otherwise it is a line
-    // break like any other.
+    // The notes box: Enter trims it; in an (almost) empty box it leaves one blank, otherwise
+    // it is a line break where the cursor stands.
     const auto notes = [this] {
-        const QString trimmed = trimBlanks(TxtQksm->toPlainText());
+        const QString text = TxtQksm->toPlainText();
+        const QString trimmed = trimBlanks(text);
         if (trimmed.size() <= 1) {
             TxtQksm->setPlainText(QStringLiteral(" "));
-        } else {
-            if (trimmed != TxtQksm->toPlainText())
-                TxtQksm->setPlainText(trimmed);
-            TxtQksm->moveCursor(QTextCursor::End);
-            TxtQksm->insertPlainText(QStringLiteral("\n"));
+            return false;
         }
+        if (trimmed != text) {
+            const int leading = int(text.indexOf(trimmed));
+            const int at = std::clamp(TxtQksm->textCursor().position() - leading, 0, int(trimmed.size()));
+            TxtQksm->setPlainText(trimmed);
+            QTextCursor cursor = TxtQksm->textCursor();
+            cursor.setPosition(at);
+            TxtQksm->setTextCursor(cursor);
+        }
+        TxtQksm->insertPlainText(QStringLiteral("\n"));
         return false;
     };
 

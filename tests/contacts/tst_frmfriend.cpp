@@ -771,6 +771,12 @@ void TstFrmFriend::notesBoxKeys()
     win.enter("TxtQksm");
     test::type(notes, QStringLiteral("c"));
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab\nc"));
+    // The line break goes where the cursor stands.
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(1);
+    notes->setTextCursor(cursor);
+    win.enter("TxtQksm");
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb\nc"));
     // At most 1000 characters.
     notes->setPlainText(QString(1200, u'x'));
     QCOMPARE(notes->toPlainText().size(), 1000);
