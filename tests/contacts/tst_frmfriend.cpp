@@ -299,6 +299,7 @@ private Q_SLOTS:
     void exportSharedLayout();
     void linksAndHover();
     void itineraryAndGridWidths();
+    void exitUnlocksTheMainWindow();
 };
 
 // ---------------------------------------------------------------- controls
@@ -1333,6 +1334,30 @@ void TstFrmFriend::itineraryAndGridWidths()
     QCOMPARE(value("SELECT \"02\" FROM 附表 WHERE \"00\" = 102"), QStringLiteral("900"));
     Win again;
     QCOMPARE(again.grid("MSFGrid0")->colWidthTwips(0), 1500);
+}
+
+void TstFrmFriend::exitUnlocksTheMainWindow()
+{
+    // A stand-in main window that records the state of its commands.
+    struct Frame : ui::MainFrame {
+        QWidget widget;
+        QVector<bool> enabled;
+        void setCommandsEnabled(bool query, bool system, bool exit, bool toolbar) override
+        {
+            enabled = {query, system, exit, toolbar};
+        }
+        void showChild(QWidget* window) override { window->show(); }
+        QWidget* frameWidget() override { return &widget; }
+    } frame;
+    test::TestEnv env;
+    ui::setMainFrame(&frame);
+    LockMainMenus();
+    QPointer<FrmFriend> w = new FrmFriend;
+    ui::showFunctionWindow(w);
+    QTest::mouseClick(test::child<QPushButton>(w, QStringLiteral("CmdExit")), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(frame.enabled, (QVector<bool>{true, true, true, true}));
+    ui::setMainFrame(nullptr);
 }
 
 QTEST_MAIN(TstFrmFriend)
