@@ -249,8 +249,10 @@ FrmFriend::FrmFriend(QWidget* parent) : QWidget(parent), m_keys(new ui::KeyFlow(
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    for (QWidget* w : {TxtIeAd, TxtMail})
+    for (QWidget* w : {TxtIeAd, TxtMail}) {
+        w->setMouseTracking(true);
         w->installEventFilter(this);
+    }
     CmdSave->installEventFilter(this);
 
     Pxfs = sql::kFriendOrder.at(0);
@@ -1182,6 +1184,8 @@ void FrmFriend::showLinkStyle(QObject* box)
     } else {
         return;
     }
+    if (font == edit->font() && palette == edit->palette())
+        return;
     edit->setFont(font);
     edit->setPalette(palette);
 }
@@ -1205,7 +1209,7 @@ bool FrmFriend::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == TxtIeAd || watched == TxtMail) {
-        if (type == QEvent::Enter)
+        if (type == QEvent::Enter || type == QEvent::MouseMove)
             showLinkStyle(watched);
         else if (type == QEvent::MouseButtonPress)
             watched == TxtIeAd ? openWebAddress() : openMailAddress();
