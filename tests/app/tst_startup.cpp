@@ -89,7 +89,13 @@ void TstStartup::firstStart_createsEncryptedDatabaseAndAsksForPasswords()
     QVERIFY(bytes.size() > 4096);
     QVERIFY(!bytes.startsWith("SQLite format 3"));
     QVERIFY(!QFile::exists(env.workingDb() + ".part"));
-    QCOMPARE(rowCounts(env.workingDb()), rowCounts(env.shippedDb()));
+    // The working database starts as the shipped one; only the password window, once open,
+    // has written its factory row.
+    auto working = rowCounts(env.workingDb());
+    auto shipped = rowCounts(env.shippedDb());
+    QCOMPARE(working.take("密码"), 1);
+    shipped.remove("密码");
+    QCOMPARE(working, shipped);
 
     QVERIFY(env.messages.shown.size() >= 2);
     QCOMPARE(env.messages.shown[0].text, QStringLiteral("初次使用系统，请先登录系统维护中的密码和用户资料内容"));
