@@ -20,7 +20,9 @@ check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/bin/bench_db_scope --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/bin/bench_db_scope --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	$(BUILD)/bin/bench_contacts
+	$(BUILD)/bin/bench_contacts --peak-memory
 
 install: build
 	cmake --install $(BUILD)
