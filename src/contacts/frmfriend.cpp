@@ -1156,17 +1156,20 @@ void FrmFriend::openWebAddress()
         ui::ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开网址的程序：") + web});
 }
 
-void FrmFriend::openMailAddress()
+bool FrmFriend::openMailAddress()
 {
     if (TxtMail->text().isEmpty())
-        return;
+        return false;
     if (!isMailAddress(TxtMail->text())) {
         ui::info(QStringLiteral("信箱输入错误"));
-        TxtMail->selectAll();
-        return;
+        // The press is used up here, so that the box does not place its cursor over the
+        // selection.
+        ui::KeyFlow::focusSelect(TxtMail);
+        return true;
     }
     if (!platform::openUrl(QUrl(QStringLiteral("mailto:") + trimBlanks(TxtMail->text()))))
         ui::info(QStringLiteral("没有找到可以发送邮件的程序。"));
+    return false;
 }
 
 void FrmFriend::showLinkStyle(QObject* box)
@@ -1211,8 +1214,10 @@ bool FrmFriend::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxtIeAd || watched == TxtMail) {
         if (type == QEvent::Enter || type == QEvent::MouseMove)
             showLinkStyle(watched);
+        else if (type == QEvent::MouseButtonPress && watched == TxtIeAd)
+            openWebAddress();
         else if (type == QEvent::MouseButtonPress)
-            watched == TxtIeAd ? openWebAddress() : openMailAddress();
+            return openMailAddress();
         return false;
     }
     if (watched == CmdSave) {

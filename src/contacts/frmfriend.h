@@ -83,7 +83,8 @@ private:
 
     // ---- the web and mail boxes as links
     void openWebAddress();
-    void openMailAddress();
+    // True when the press was used up (a mail text that is no address, selected).
+    bool openMailAddress();
     void showLinkStyle(QObject* box);
     void clearLinkStyle();
 

@@ -280,12 +280,14 @@ private Q_SLOTS:
     void editUpdatesRecordBookmarkAndMail();
     void validation_data();
     void validation();
+    void validationOrder();
     void hiddenFriendsNeedThePassword();
     void deleteRemovesOnlyItsOwnRows();
     void friendKeyTable();
     void notesBoxKeys();
     void relativesPerFriend();
     void relativeValidationAndKeys();
+    void relativeValidationOrder();
     void relativesSortAndRelationList();
     void zodiacRanges_data();
     void zodiacRanges();
@@ -575,6 +577,44 @@ void TstFrmFriend::validation()
     QCOMPARE(value(QStringLiteral("SELECT \"%1\" FROM 亲友资料").arg(column)), stored);
     // A one-character mail text has no @: no mail-book row.
     QCOMPARE(count("SELECT count(*) FROM 电子信箱"), stored.contains(u'@') && column == "信箱" ? 1 : 0);
+}
+
+// A record that fails every check: each save reports only the first failure, with its icon,
+// focus and selection; mending that box brings up the next one.
+void TstFrmFriend::validationOrder()
+{
+    test::TestEnv env;
+    Win win;
+    win.click("CmdQcls");
+    win.set("TxtName", QStringLiteral("张"));
+    win.set("CboXb", QString());
+    win.set("TxtMail", QStringLiteral("ab"));
+    win.set("TxtIeAd", QStringLiteral("www.x.com"));
+    win.set("TxtDate", QStringLiteral("2004-2-30"));
+    const struct { const char* message; ui::Icon icon; const char* focus; const char* selected; const char* mend; } steps[] = {
+        {"输入姓名", ui::Icon::Information, "TxtName", nullptr, "张三"},
+        {"选择输入性别", ui::Icon::None, "CboXb", nullptr, "男"},
+        {"信箱输入错误", ui::Icon::Information, "TxtMail", "ab", "a@b.c"},
+        {"网址输入错误", ui::Icon::Information, "TxtIeAd", "www.x.com", "http://x.com"},
+        {"生日输入错误", ui::Icon::Information, "TxtDate", "2004-2-30", "2004-2-29"},
+    };
+    for (const auto& step : steps) {
+        env.messages.clear();
+        win.click("CmdSave");
+        QCOMPARE(env.messages.texts(), QStringList{QString::fromUtf8(step.message)});
+        QCOMPARE(env.messages.last().icon, step.icon);
+        QCOMPARE(win.focused(), QString::fromUtf8(step.focus));
+        if (step.selected)
+            QCOMPARE(win.e(step.focus)->selectedText(), QString::fromUtf8(step.selected));
+        // The optional boxes hold their two blanks even when the record is refused.
+        QCOMPARE(win.e("TxtHand")->text(), QStringLiteral("  "));
+        QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 0);
+        win.set(step.focus, QString::fromUtf8(step.mend));
+    }
+    env.messages.clear();
+    win.click("CmdSave");
+    QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.texts().join('|')));
+    QCOMPARE(value("SELECT 生日 || '/' || 星座 FROM 亲友资料 WHERE 姓名 = '张三'"), QStringLiteral("2004-02-29/双鱼座"));
 }
 
 void TstFrmFriend::hiddenFriendsNeedThePassword()
@@ -929,6 +969,39 @@ void TstFrmFriend::relativeValidationAndKeys()
     win.enter("CmdQybc");
     QCOMPARE(value("SELECT 关系 || '/' || 星座 || '/' || 提醒 FROM 亲属资料 WHERE 姓名 = '小红'"),
              QStringLiteral("女儿/处女座/1"));
+}
+
+void TstFrmFriend::relativeValidationOrder()
+{
+    test::TestEnv env;
+    Win win;
+    win.saveFriend(QStringLiteral("甲友"));
+    win.choose(QStringLiteral("甲友"));
+    win.tabs()->setCurrentIndex(1);
+    win.set("TxtQyname", QStringLiteral("明"));
+    win.set("CboQygxqk", QString());
+    win.set("TxtQysr", QStringLiteral("2004-2-30"));
+    const struct { const char* message; ui::Icon icon; const char* focus; const char* selected; const char* mend; } steps[] = {
+        {"输入姓名", ui::Icon::None, "TxtQyname", "明", "小明"},
+        {"输入与亲友关系", ui::Icon::None, "CboQygxqk", nullptr, "子"},
+        {"家属的生日输入错误", ui::Icon::Warning, "TxtQysr", "2004-2-30", "2004-2-29"},
+    };
+    for (const auto& step : steps) {
+        env.messages.clear();
+        win.click("CmdQybc");
+        QCOMPARE(env.messages.texts(), QStringList{QString::fromUtf8(step.message)});
+        QCOMPARE(env.messages.last().icon, step.icon);
+        QCOMPARE(win.focused(), QString::fromUtf8(step.focus));
+        if (step.selected)
+            QCOMPARE(win.e(step.focus)->selectedText(), QString::fromUtf8(step.selected));
+        QCOMPARE(win.e("TxtQyhand")->text(), QStringLiteral(" "));
+        QCOMPARE(count("SELECT count(*) FROM 亲属资料"), 0);
+        win.set(step.focus, QString::fromUtf8(step.mend));
+    }
+    env.messages.clear();
+    win.click("CmdQybc");
+    QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.texts().join('|')));
+    QCOMPARE(value("SELECT 生日 || '/' || 星座 FROM 亲属资料"), QStringLiteral("2004-02-29/双鱼座"));
 }
 
 void TstFrmFriend::relativesSortAndRelationList()
@@ -1296,6 +1369,7 @@ void TstFrmFriend::linksAndHover()
     mail->setText(QStringLiteral("abc"));
     QTest::mousePress(mail, Qt::LeftButton);
     QCOMPARE(env.messages.last().text, QStringLiteral("信箱输入错误"));
+    QCOMPARE(mail->selectedText(), QStringLiteral("abc"));
     QCOMPARE(env.opened.size(), 2);
     env.openSucceeds = false;
     QTest::mousePress(web, Qt::LeftButton);
