@@ -504,12 +504,14 @@ void TstFrmFriend::editUpdatesRecordBookmarkAndMail()
     QCOMPARE(value("SELECT 网址 FROM 网址 WHERE 细类 = '赵六网页'"), QStringLiteral("https://zhao.example.org"));
     QCOMPARE(value("SELECT 网址 FROM 亲友资料 WHERE 姓名 = '赵六'"), QStringLiteral("  "));
 
-    // A name that is not stored cannot be changed.
+    // A name that is not stored cannot be changed; its mail-book row is written before the check.
     win.click("CmdQcls");
     win.type("TxtName", QStringLiteral("无此人"));
+    win.set("TxtMail", QStringLiteral("wu@example.com"));
     win.click("CmdEdit");
     QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("亲友资料的姓名系统没有登录，不能修改")});
     QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
+    QCOMPARE(value("SELECT 信箱 FROM 电子信箱 WHERE 名称 = '无此人'"), QStringLiteral("wu@example.com"));
 }
 
 void TstFrmFriend::validation_data()
@@ -701,11 +703,17 @@ void TstFrmFriend::deleteRemovesOnlyItsOwnRows()
     QCOMPARE(win.column("MSFGrid0", 0), QStringList{QStringLiteral("O'王二")});
     QCOMPARE(win.focused(), QStringLiteral("TxtName"));
 
-    // A name that is not stored deletes nothing and says nothing.
+    // A name that is not stored deletes nothing and says nothing; a name the record check
+    // refuses deletes nothing either.
     env.messages.clear();
     win.type("TxtName", QStringLiteral("无此人"));
     win.click("CmdDele");
     QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("确实要删除此条内容吗？")});
+    QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
+    env.messages.clear();
+    win.type("TxtName", QStringLiteral("O"));
+    win.click("CmdDele");
+    QCOMPARE(env.messages.texts(), (QStringList{QStringLiteral("确实要删除此条内容吗？"), QStringLiteral("输入姓名")}));
     QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
 }
 
