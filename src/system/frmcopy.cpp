@@ -236,6 +236,14 @@ bool Frmcopy::backup(const QString& path)
 
 bool Frmcopy::restore(const QString& path)
 {
+    const QString working = platform::workingDbPath();
+    const std::optional<qint64> free = platform::freeSpace(working);
+    if (free && *free < QFileInfo(path).size()) {
+        ui::info(kDiskTooSmall);
+        focusPath();
+        return false;
+    }
+    // Only a file this program can open replaces the data; anything else leaves it alone.
     bool ours = false;
     {
         ui::BusyCursor busy;
@@ -243,13 +251,6 @@ bool Frmcopy::restore(const QString& path)
     }
     if (!ours) {
         ui::warn(kNotOurData);
-        focusPath();
-        return false;
-    }
-    const QString working = platform::workingDbPath();
-    const std::optional<qint64> free = platform::freeSpace(working);
-    if (free && *free < QFileInfo(path).size()) {
-        ui::info(kDiskTooSmall);
         focusPath();
         return false;
     }

@@ -154,6 +154,7 @@ private slots:
     void restore();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreTooLittleSpace_data();
     void restoreTooLittleSpace();
     void restoreIntoUnwritableFolder();
     void helpAndExit();
@@ -425,13 +426,25 @@ void TstBackup::restoreRefused()
     QVERIFY(hasWebMain(QStringLiteral("新闻资讯")));
 }
 
+void TstBackup::restoreTooLittleSpace_data()
+{
+    // The room on the data volume is asked first, whatever the chosen file holds.
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("a backup") << true;
+    QTest::newRow("a text file") << false;
+}
+
 void TstBackup::restoreTooLittleSpace()
 {
+    QFETCH(bool, ours);
     test::TestEnv env;
     const QByteArray working = bytesOf(env.workingDb());
     QDir().mkpath(env.home() + QStringLiteral("/vbdate"));
     const QString source = env.home() + QStringLiteral("/vbdate/b.mdb");
-    QVERIFY(QFile::copy(env.workingDb(), source));
+    if (ours)
+        QVERIFY(QFile::copy(env.workingDb(), source));
+    else
+        writeFile(source, QByteArray(working.size(), 'x'));
     exec(QStringLiteral("INSERT INTO 网大 VALUES ('最新的')"));
     const QByteArray current = bytesOf(env.workingDb());
     QVERIFY(current != working);
