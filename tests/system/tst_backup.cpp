@@ -157,6 +157,7 @@ private slots:
     void restoreTooLittleSpace_data();
     void restoreTooLittleSpace();
     void restoreIntoUnwritableFolder();
+    void restoreLostData();
     void helpAndExit();
 };
 
@@ -481,6 +482,25 @@ void TstBackup::restoreIntoUnwritableFolder()
     QVERIFY(win.waitNames.isEmpty());
     QCOMPARE(win.path()->text(), source);
     QCOMPARE(bytesOf(source), bytesOf(env.workingDb()));
+    win.verifyIdle();
+}
+
+void TstBackup::restoreLostData()
+{
+    // The data folder is gone altogether: the restore brings folder and file back.
+    test::TestEnv env;
+    QDir().mkpath(env.home() + QStringLiteral("/vbdate"));
+    const QString source = env.home() + QStringLiteral("/vbdate/b.mdb");
+    QVERIFY(QFile::copy(env.workingDb(), source));
+    QVERIFY(QDir(env.dataRoot() + QStringLiteral("/velk")).removeRecursively());
+
+    Window win(env);
+    win.restoreMode();
+    win.choose(source);
+    win.click("Cmdcopy");
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(bytesOf(env.workingDb()), bytesOf(source));
+    QVERIFY(hasWebMain(QStringLiteral("新闻资讯")));
     win.verifyIdle();
 }
 
