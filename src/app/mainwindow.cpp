@@ -85,7 +85,7 @@ void MDIFzcyhtj::buildMenus()
         connect(a, &QAction::triggered, this, [this, caption] { dispatch(caption); });
         return a;
     };
-    m_queryMenu = bar->addMenu(QStringLiteral("查询浏览(&F)"));
+    m_queryMenu = bar->addMenu(QStringLiteral("查询浏览&F"));
     m_queryMenu->setObjectName(QStringLiteral("查询浏览"));
     add(m_queryMenu, QStringLiteral("生日查询"));
     add(m_queryMenu, QStringLiteral("行程查询"));
@@ -97,7 +97,7 @@ void MDIFzcyhtj::buildMenus()
     add(m_systemMenu, QStringLiteral("更换系统背景画面"));
     m_systemMenu->addSeparator();
     add(m_systemMenu, QStringLiteral("用户资料登录"));
-    m_exitAction = bar->addAction(QStringLiteral("退出系统(&T)"));
+    m_exitAction = bar->addAction(QStringLiteral("退出系统&T"));
     m_exitAction->setObjectName(QStringLiteral("退出系统"));
     connect(m_exitAction, &QAction::triggered, this, [this] { dispatch(QStringLiteral("退出系统")); });
 }

@@ -135,9 +135,9 @@ void TestMainWindow::menus()
     auto* bar = child<QMenuBar>(&w, QStringLiteral("MainMenuBar"));
     const auto top = bar->actions();
     QCOMPARE(top.size(), 3);
-    QCOMPARE(top[0]->text(), QStringLiteral("查询浏览(&F)"));
+    QCOMPARE(top[0]->text(), QStringLiteral("查询浏览&F"));
     QCOMPARE(top[1]->text(), QStringLiteral("系统维护"));
-    QCOMPARE(top[2]->text(), QStringLiteral("退出系统(&T)"));
+    QCOMPARE(top[2]->text(), QStringLiteral("退出系统&T"));
     QStringList system;
     for (QAction* a : top[1]->menu()->actions())
         system << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -159,7 +159,7 @@ void TestMainWindow::dispatchLocksUntilExit_data()
     QTest::newRow("密码") << "密码" << "Frmmmwh" << "" << "TxtOldPass";
     QTest::newRow("系统启动密码维护") << "系统启动密码维护" << "Frmmmwh" << "" << "TxtOldPass";
     QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "" << "TxtYhmc";
-    QTest::newRow("事务") << "事务" << "FrmSwtx" << "" << "";
+    QTest::newRow("事务, still to come") << "事务" << "FrmSwtx" << "CmdExit" << "";
     QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "" << "";
     QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "" << "";
 }
