@@ -11,14 +11,11 @@
 #include "ui/textutil.h"
 #include "ui/widgets.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -196,11 +193,12 @@ void Frmcopy::copyData()
     const QPointer<Frmcopy> self(this);
     m_cmdCopy->hide();
     m_cmdExit->hide();
-    const bool copied = backupMode() ? backup(path) : restore(path);
-    if (!self)
-        return;
-    if (copied)
+    if (backupMode() ? backup(path) : restore(path)) {
+        waitment(m_cmdCopy, m_cmdExit, m_cmdHelp);
+        if (!self)
+            return;
         m_txtPath->clear();
+    }
     m_cmdCopy->show();
     m_cmdExit->show();
 }
@@ -212,37 +210,14 @@ bool Frmcopy::backup(const QString& path)
         ui::info(kDataLost);
         return false;
     }
-    const std::optional<qint64> free = platform::freeSpace(path);
-    if (free && *free < QFileInfo(working).size()) {
-        ui::info(kDiskTooSmall);
-        focusPath();
-        return false;
-    }
-    setAnimation(true);
-    bool ok = false;
-    {
-        ui::BusyCursor busy;
-        ok = copyReplacing(working, path);
-    }
-    if (!ok) {
-        setAnimation(false);
-        ui::warn(kBackupFailed + path);
-        focusPath();
-        return false;
-    }
-    waitment(m_cmdCopy, m_cmdExit, m_cmdHelp);
-    return true;
+    return roomFor(path, QFileInfo(working).size()) && copyShowing(working, path, kBackupFailed + path);
 }
 
 bool Frmcopy::restore(const QString& path)
 {
     const QString working = platform::workingDbPath();
-    const std::optional<qint64> free = platform::freeSpace(working);
-    if (free && *free < QFileInfo(path).size()) {
-        ui::info(kDiskTooSmall);
-        focusPath();
+    if (!roomFor(working, QFileInfo(path).size()))
         return false;
-    }
     // Only a file this program can open replaces the data; anything else leaves it alone.
     bool ours = false;
     {
@@ -254,24 +229,39 @@ bool Frmcopy::restore(const QString& path)
         focusPath();
         return false;
     }
+    // The data folder may have gone with the file. No connection is open between commands,
+    // so the file can be replaced as it lies.
+    QDir().mkpath(platform::dataDir());
+    if (!copyShowing(path, working, kRestoreFailed))
+        return false;
+    removeStaleJournals(working);
+    return true;
+}
+
+bool Frmcopy::roomFor(const QString& target, qint64 bytes)
+{
+    const std::optional<qint64> free = platform::freeSpace(target);
+    if (!free || *free >= bytes)
+        return true;
+    ui::info(kDiskTooSmall);
+    focusPath();
+    return false;
+}
+
+bool Frmcopy::copyShowing(const QString& source, const QString& target, const QString& failure)
+{
     setAnimation(true);
     bool ok = false;
     {
         ui::BusyCursor busy;
-        // No connection is open between commands, so the file can be replaced as it lies.
-        QDir().mkpath(platform::dataDir());
-        ok = copyReplacing(path, working);
-        if (ok)
-            removeStaleJournals(working);
+        ok = copyReplacing(source, target);
     }
     if (!ok) {
         setAnimation(false);
-        ui::warn(kRestoreFailed);
+        ui::warn(failure);
         focusPath();
-        return false;
     }
-    waitment(m_cmdCopy, m_cmdExit, m_cmdHelp);
-    return true;
+    return ok;
 }
 
 void Frmcopy::waitment(QPushButton* cmd1, QPushButton* cmd2, QPushButton* cmd3)

@@ -21,9 +21,15 @@ private:
     void chooseMode(bool backup);
     void choosePath();
     void copyData();
-    // Backup and restore proper; false when the command stopped before the copy finished.
+    // Backup and restore proper; true once the copy is done, false when the command stopped
+    // (with its message said).
     bool backup(const QString& path);
     bool restore(const QString& path);
+    // True when the volume of target has room for bytes or cannot tell; otherwise says so.
+    bool roomFor(const QString& target, qint64 bytes);
+    // Copies source over target with the animation playing; a copy that fails stops the
+    // animation and shows failure.
+    bool copyShowing(const QString& source, const QString& target, const QString& failure);
     // Keeps the animation running for its time with every button hidden, events flowing.
     void waitment(QPushButton* cmd1, QPushButton* cmd2, QPushButton* cmd3);
     void setAnimation(bool running);
