@@ -9,7 +9,6 @@
 #include "ui/textutil.h"
 #include "ui/widgets.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
