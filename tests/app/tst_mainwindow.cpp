@@ -48,6 +48,10 @@ const Commands kUnlocked{true, true, true, true};
 const Commands kLocked{false, false, false, false};
 const Commands kFirstUse{false, true, true, false};
 
+// Where a function window places itself, when not at a fraction of the free height.
+constexpr double kTwips100 = -1;
+constexpr double kAnywhere = -2;
+
 QWidget* openChild(MDIFzcyhtj& w)
 {
     const auto subs = w.mdiArea()->subWindowList();
@@ -154,14 +158,17 @@ void TestMainWindow::dispatchLocksUntilExit_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("exitButton");
     QTest::addColumn<QString>("firstField"); // where the focus is when the window has opened
-    QTest::newRow("设定") << "设定" << "FrmCssz" << "Command1" << "CboSrtx";
-    QTest::newRow("背景") << "更换系统背景画面" << "FrmJczl" << "CmdOext" << "CmdLoad";
-    QTest::newRow("密码") << "密码" << "Frmmmwh" << "" << "TxtOldPass";
-    QTest::newRow("系统启动密码维护") << "系统启动密码维护" << "Frmmmwh" << "" << "TxtOldPass";
-    QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "" << "TxtYhmc";
-    QTest::newRow("事务, still to come") << "事务" << "FrmSwtx" << "CmdExit" << "";
-    QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "" << "";
-    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "" << "";
+    // Its top in the main window: that fraction of the free height; kTwips100: 100 twips
+    // from the top; kAnywhere: not checked.
+    QTest::addColumn<double>("top");
+    QTest::newRow("设定") << "设定" << "FrmCssz" << "Command1" << "CboSrtx" << 1.0 / 4;
+    QTest::newRow("背景") << "更换系统背景画面" << "FrmJczl" << "CmdOext" << "CmdLoad" << 1.0 / 7;
+    QTest::newRow("密码") << "密码" << "Frmmmwh" << "" << "TxtOldPass" << 1.0 / 3;
+    QTest::newRow("系统启动密码维护") << "系统启动密码维护" << "Frmmmwh" << "" << "TxtOldPass" << 1.0 / 3;
+    QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "" << "TxtYhmc" << kTwips100;
+    QTest::newRow("事务, still to come") << "事务" << "FrmSwtx" << "CmdExit" << "" << kAnywhere;
+    QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "" << "" << kAnywhere;
+    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "" << "" << kAnywhere;
 }
 
 void TestMainWindow::dispatchLocksUntilExit()
@@ -170,6 +177,7 @@ void TestMainWindow::dispatchLocksUntilExit()
     QFETCH(QString, window);
     QFETCH(QString, exitButton);
     QFETCH(QString, firstField);
+    QFETCH(double, top);
     test::TestEnv env;
     MDIFzcyhtj w;
     w.show();
@@ -186,6 +194,14 @@ void TestMainWindow::dispatchLocksUntilExit()
     QCOMPARE(opened->objectName(), window);
     QVERIFY(!(opened->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(commands(w) == kLocked);
+    if (top != kAnywhere) {
+        // Centred horizontally in the main window's client area.
+        const QWidget* frame = opened->parentWidget();
+        const QSize area = frame->parentWidget()->size();
+        QCOMPARE(frame->x(), qMax(0, (area.width() - frame->width()) / 2));
+        QCOMPARE(frame->y(), top == kTwips100 ? qRound(100 * w.logicalDpiY() / 1440.0)
+                                              : int((area.height() - frame->height()) * top));
+    }
     if (!firstField.isEmpty())
         QTRY_VERIFY(child<QWidget>(opened, firstField)->hasFocus());
     if (!exitButton.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -102,6 +103,10 @@ void TestLogin::opening()
     QCOMPARE(child<QPushButton>(l.window, QStringLiteral("Cmd"))->text(), QStringLiteral("退出系统(&C)"));
     QCOMPARE(l.enter->text(), QStringLiteral("进入系统(&G)"));
     QVERIFY(env.messages.shown.isEmpty());
+    // Centred horizontally on the screen, its top at a sixth of the free screen height.
+    const QRect screen = l.window->screen()->availableGeometry(), own = l.window->frameGeometry();
+    QCOMPARE(own.left(), screen.left() + (screen.width() - own.width()) / 2);
+    QCOMPARE(own.top(), screen.top() + (screen.height() - own.height()) / 6);
     // Only its own commands close it: a close from the window manager is refused.
     QVERIFY(!l.window->close());
     QVERIFY(l.window->isVisible());
