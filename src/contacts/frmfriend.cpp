@@ -13,6 +13,7 @@
 #include "ui/gridwidth.h"
 #include "ui/message.h"
 #include "ui/placeholder.h"
+#include "ui/readrows.h"
 #include "ui/shared.h"
 #include "ui/sheet.h"
 #include "ui/textutil.h"
@@ -60,8 +61,8 @@ const QVector<double> kSheetWidths = {9, 6, 12, 12, 12, 20, 6, 10};
 constexpr int kNotesMaxLength = 1000;
 const QString kNoBirthday = QStringLiteral("1900-1-1");
 // Empty optional texts are stored as blanks: two in a friend's record, one in a relative's.
-const QString kFriendBlank = QStringLiteral("  ");
-const QString kRelativeBlank = QStringLiteral(" ");
+constexpr int kFriendBlanks = 2;
+constexpr int kRelativeBlanks = 1;
 
 // Sex lists and the entry each reset selects.
 const QStringList kSexes = {QStringLiteral("男"), QStringLiteral("女")};
@@ -101,6 +102,15 @@ void trimBox(QWidget* w)
         setBoxText(w, trimmed);
 }
 
+// Trims a box; an empty one gets the blanks an empty optional text is stored as.
+void trimToStored(QWidget* w, int blanks)
+{
+    const QString text = boxText(w);
+    const QString stored = ui::storedOrBlank(text, blanks);
+    if (stored != text)
+        setBoxText(w, stored);
+}
+
 int flag(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 // Web addresses must name their scheme: http:// or, for today's sites, https://.
@@ -116,16 +126,6 @@ QString storedDateForBox(const QString& stored)
 {
     const QDate d = db::fromSqlDate(stored);
     return d.isValid() ? db::toUiDate(d) : trimBlanks(stored);
-}
-
-// The first n values of a row, as text.
-QStringList rowTexts(const db::Row& row, int n)
-{
-    QStringList out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out.append(row.text(i));
-    return out;
 }
 
 // The values of a record's boxes in stored column order: check boxes as 0/1, the date box
@@ -612,18 +612,8 @@ void FrmFriend::MsfGrid0Add()
     ui::BusyCursor busy;
     MSFGrid0->clearRows();
     QVector<QStringList> rows;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        const int columns = MSFGrid0->columnCount();
-        if (failed(database, database.forEach(cxnr.sql + Pxfs, cxnr.params, [&](const db::Row& r) {
-                rows.append(rowTexts(r, columns));
-                return true;
-            })))
-            return;
-    }
-    MSFGrid0->setRows(std::move(rows));
+    if (ui::readRows(cxnr.sql + Pxfs, cxnr.params, rows, MSFGrid0->columnCount()))
+        MSFGrid0->setRows(std::move(rows));
 }
 
 void FrmFriend::MsfGrid1Add()
@@ -631,36 +621,19 @@ void FrmFriend::MsfGrid1Add()
     ui::BusyCursor busy;
     MSFGrid1->clearRows();
     QVector<QStringList> rows;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        const int columns = MSFGrid1->columnCount();
-        if (failed(database, database.forEach(Qycxnr.sql + QyPxnr, Qycxnr.params, [&](const db::Row& r) {
-                rows.append(rowTexts(r, columns));
-                return true;
-            })))
-            return;
-    }
-    MSFGrid1->setRows(std::move(rows));
+    if (ui::readRows(Qycxnr.sql + QyPxnr, Qycxnr.params, rows, MSFGrid1->columnCount()))
+        MSFGrid1->setRows(std::move(rows));
 }
 
 void FrmFriend::CboQygxAdd()
 {
-    QStringList relations;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.forEach(sql::kRelationships, {}, [&](const db::Row& r) {
-                relations.append(r.text(0));
-                return true;
-            })))
-            return;
-    }
+    QVector<QStringList> rows;
+    if (!ui::readRows(sql::kRelationships, {}, rows, 1))
+        return;
     CboQygxqk->clear();
-    CboQygxqk->addItems(relations);
-    if (!relations.isEmpty())
+    for (const QStringList& r : rows)
+        CboQygxqk->addItem(r.first());
+    if (!rows.isEmpty())
         CboQygxqk->setCurrentIndex(0);
 }
 
@@ -701,15 +674,10 @@ QVariantList FrmFriend::friendValues() const { return valuesOf(m_friendColumns, 
 void FrmFriend::srqkjy()
 {
     jybl = 1;
-    const QVector<QWidget*> trimmed = {TxtName, TxtHand, TxtCall, TxtXzqk, TxtQksm, TxtPhon, TxtDwmc,
-                                       TxtDres, TxtMail, TxtZwmc, TxtYzbm, TxtDwdz, TxtIeAd, TxtZtel};
-    for (QWidget* w : trimmed)
-        trimBox(w);
-    const QVector<QWidget*> optional = {TxtHand, TxtCall, TxtXzqk, TxtQksm, TxtPhon, TxtDwmc, TxtDres,
-                                        TxtMail, TxtIeAd, TxtDwdz, TxtZtel, TxtYzbm, TxtZwmc};
-    for (QWidget* w : optional)
-        if (boxText(w).isEmpty())
-            setBoxText(w, kFriendBlank);
+    trimBox(TxtName);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtHand, TxtCall, TxtXzqk, TxtQksm, TxtPhon, TxtDwmc, TxtDres,
+                                                      TxtMail, TxtIeAd, TxtDwdz, TxtZtel, TxtYzbm, TxtZwmc})
+        trimToStored(w, kFriendBlanks);
 
     if (TxtName->text().size() < 2) {
         ui::info(QStringLiteral("输入姓名"));
@@ -804,7 +772,7 @@ void FrmFriend::editFriend()
         db::Db database;
         if (failed(database, database.ok()))
             return;
-        if (!writeSideRows(database, kFriendBlank))
+        if (!writeSideRows(database, QString(kFriendBlanks, u' ')))
             return;
         const QString name = friendName();
         const QString web = trimBlanks(TxtIeAd->text());
@@ -867,13 +835,7 @@ void FrmFriend::loadFriend(int row)
     QStringList record;
     {
         ui::BusyCursor busy;
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.forEach(sql::kFriendByName, {name}, [&](const db::Row& r) {
-                record = rowTexts(r, r.count());
-                return false;
-            })))
+        if (!ui::readFirstRow(sql::kFriendByName, {name}, record))
             return;
     }
     if (!record.isEmpty()) {
@@ -915,17 +877,8 @@ void FrmFriend::searchFriends()
     Pxfs = sql::kFriendOrder.at(0);
 
     QVector<QStringList> rows;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        const int columns = MSFGrid0->columnCount();
-        if (failed(database, database.forEach(cxnr.sql + Pxfs, cxnr.params, [&](const db::Row& r) {
-                rows.append(rowTexts(r, columns));
-                return true;
-            })))
-            return;
-    }
+    if (!ui::readRows(cxnr.sql + Pxfs, cxnr.params, rows, MSFGrid0->columnCount()))
+        return;
     if (rows.isEmpty()) {
         ui::plain(QStringLiteral("没有符合查询条件的内容"));
         return;
@@ -977,11 +930,10 @@ void FrmFriend::focusSave()
 void FrmFriend::srqyjy()
 {
     jybl = 1;
-    for (QLineEdit* e : {TxtQyname, TxtQyhand, TxtQycall, TxtQyxz, TxtQyte, TxtQywork, TxtQyzw, TxtQysr})
+    for (QLineEdit* e : {TxtQyname, TxtQyxz, TxtQysr})
         trimBox(e);
     for (QLineEdit* e : {TxtQycall, TxtQyhand, TxtQyte, TxtQywork, TxtQyzw})
-        if (e->text().isEmpty())
-            e->setText(kRelativeBlank);
+        trimToStored(e, kRelativeBlanks);
 
     if (TxtQyname->text().size() < 2) {
         ui::plain(QStringLiteral("输入姓名"));
@@ -1096,13 +1048,7 @@ void FrmFriend::loadRelative(int row)
     QStringList record;
     {
         ui::BusyCursor busy;
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.forEach(sql::kRelativeByPair, {friendName(), name}, [&](const db::Row& r) {
-                record = rowTexts(r, r.count());
-                return false;
-            })))
+        if (!ui::readFirstRow(sql::kRelativeByPair, {friendName(), name}, record))
             return;
     }
     if (!record.isEmpty()) {
@@ -1120,18 +1066,13 @@ void FrmFriend::showPersonality(QLineEdit* signBox)
     const QString sign = trimBlanks(signBox->text());
     if (sign.isEmpty())
         return;
-    QString description;
+    QStringList row;
     {
         ui::BusyCursor busy;
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.forEach(sql::kSignDescription, {sign}, [&](const db::Row& r) {
-                description = r.text(0);
-                return false;
-            })))
+        if (!ui::readFirstRow(sql::kSignDescription, {sign}, row))
             return;
     }
+    const QString description = row.value(0);
     if (trimBlanks(description).isEmpty())
         return;
     TxtXgqk->clear();

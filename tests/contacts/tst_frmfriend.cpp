@@ -302,6 +302,7 @@ private Q_SLOTS:
     void linksAndHover();
     void itineraryAndGridWidths();
     void exitUnlocksTheMainWindow();
+    void unreadableDatabase();
 };
 
 // ---------------------------------------------------------------- controls
@@ -1440,6 +1441,38 @@ void TstFrmFriend::exitUnlocksTheMainWindow()
     QTRY_VERIFY(!w);
     QCOMPARE(frame.enabled, (QVector<bool>{true, true, true, true}));
     ui::setMainFrame(nullptr);
+}
+
+void TstFrmFriend::unreadableDatabase()
+{
+    // Every command on a data file that cannot be opened shows the common error box once
+    // (layout A) and leaves the boxes as they were.
+    test::TestEnv env;
+    storeFriend(QStringLiteral("张三"));
+    Win win;
+    QVERIFY(QFile::rename(env.workingDb(), env.workingDb() + QStringLiteral(".away")));
+    win.set("TxtName", QStringLiteral("李四"));
+    // (command, error boxes): the press on 保存 gives it the focus first, which refills the list.
+    const std::pair<std::function<void()>, int> commands[] = {
+        {[&] { win.clickRow("MSFGrid0", 1); }, 1},
+        {[&] { win.clickHeading("MSFGrid0", 2); }, 1},
+        {[&] { win.click("CmdSeek"); }, 1},
+        {[&] { win.click("CmdSave"); }, 2},
+        {[&] { win.click("CmdEdit"); }, 1},
+    };
+    for (const auto& [command, boxes] : commands) {
+        env.messages.clear();
+        command();
+        QCOMPARE(env.messages.shown.size(), boxes);
+        for (const ui::MessageRecord& m : env.messages.shown) {
+            QVERIFY2(m.text.startsWith(QStringLiteral("错误号码： 3024\r\n错误内容：")), qPrintable(m.text));
+            QCOMPARE(m.icon, ui::Icon::None);
+        }
+        QCOMPARE(win.e("TxtName")->text(), QStringLiteral("李四"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+    QVERIFY(QFile::rename(env.workingDb() + QStringLiteral(".away"), env.workingDb()));
+    QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
 }
 
 QTEST_MAIN(TstFrmFriend)
