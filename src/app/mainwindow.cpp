@@ -136,12 +136,6 @@ void MDIFzcyhtj::showChild(QWidget* window)
     window->setFocus();
 }
 
-void MDIFzcyhtj::openWindow(QWidget* window)
-{
-    LockMainMenus();
-    showChild(window);
-}
-
 void MDIFzcyhtj::setBackgroundPicture(const QImage& picture)
 {
     static_cast<PictureArea*>(m_mdi)->picture = picture;
@@ -177,7 +171,7 @@ void MDIFzcyhtj::dispatch(const QString& key)
     LockMainMenus();
     ui::BusyCursor busy;
     if (QWidget* w = createFunctionWindow(key))
-        openWindow(w);
+        showChild(w);
     else
         UnlockMainMenus();
 }

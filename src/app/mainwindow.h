@@ -41,7 +41,6 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
-    void openWindow(QWidget* window);
 
     QMdiArea* m_mdi = nullptr;
     QMenu* m_queryMenu = nullptr;

@@ -58,7 +58,6 @@ struct Destination {
 const QHash<QString, Destination>& placeholders()
 {
     static const QHash<QString, Destination> table = {
-        {QStringLiteral("通信"), {"FrmFriend", "亲友通讯录"}},
         {QStringLiteral("发信"), {"FrmMail", "发送邮件"}},
         {QStringLiteral("收信"), {"FrmGetMail", "接收电子邮件"}},
         {QStringLiteral("信址"), {"FrmMailAdess", "信箱地址编辑"}},
@@ -68,10 +67,8 @@ const QHash<QString, Destination>& placeholders()
         {QStringLiteral("法律"), {"FrmFlfg", "法律法规登录"}},
         {QStringLiteral("事务"), {"FrmSwtx", "行程计划提醒"}},
         {QStringLiteral("生日"), {"FrmSrtx", "生日提醒"}},
-        {QStringLiteral("备份"), {"Frmcopy", "数据备份及数据恢复"}},
         {QStringLiteral("生日查询"), {"FrmSrSeek", "生日查询"}},
         {QStringLiteral("行程查询"), {"FrmSwSeek", "行程查询"}},
-        {QStringLiteral("系统数据备份/恢复"), {"Frmcopy", "数据备份及数据恢复"}},
     };
     return table;
 }
