@@ -14,13 +14,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-FrmJymm* FrmJymm::ask(QWidget* caller, const QString& passCaller, Done done, bool modal)
+FrmJymm* FrmJymm::ask(QWidget* caller, const QString& passCaller, Done done)
 {
     PassCaller = passCaller;
     if (caller)
         caller->setEnabled(false);
     auto* dialog = new FrmJymm(caller, std::move(done));
-    if (modal)
+    if (passCaller == QStringLiteral("FXWD"))
         dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     dialog->activateWindow();

@@ -20,7 +20,7 @@ class FrmJymm : public QWidget {
 public:
     using Done = std::function<void(bool accepted)>;
     // Shows the dialog for caller; modal only for the inbox ("FXWD").
-    static FrmJymm* ask(QWidget* caller, const QString& passCaller, Done done, bool modal = false);
+    static FrmJymm* ask(QWidget* caller, const QString& passCaller, Done done);
 
 private:
     FrmJymm(QWidget* caller, Done done);

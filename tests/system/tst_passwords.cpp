@@ -235,7 +235,7 @@ void TestPasswords::superUserModalForInbox()
 {
     test::TestEnv env;
     QWidget caller;
-    FrmJymm* dialog = FrmJymm::ask(&caller, QStringLiteral("FXWD"), [](bool) {}, true);
+    FrmJymm* dialog = FrmJymm::ask(&caller, QStringLiteral("FXWD"), [](bool) {});
     QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
     QCOMPARE(PassCaller, QStringLiteral("FXWD"));
     delete dialog;
