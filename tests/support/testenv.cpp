@@ -83,6 +83,14 @@ QString TestEnv::home() const { return root() + QStringLiteral("/home"); }
 QString TestEnv::programDir() const { return root() + QStringLiteral("/program"); }
 QString TestEnv::workingDb() const { return dataRoot() + QStringLiteral("/velk/velkdb.mdb"); }
 
+void TestEnv::spoilWorkingDatabase() const
+{
+    QFile f(workingDb());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write(QByteArray("garbage, not a database\n").repeated(100)) <= 0)
+        qWarning("cannot spoil %s", qPrintable(workingDb()));
+}
+
 void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
 void type(QWidget* w, const QString& text)

@@ -48,6 +48,9 @@ public:
     QString programDir() const;    // the program folder with the shipped database
     QString workingDb() const;     // <data root>/velk/velkdb.mdb
     static QString shippedDb() { return QStringLiteral(VELNORI_SHIPPED_DB); }
+    // Overwrites the working database with bytes that are no database: every command then
+    // fails to open it.
+    void spoilWorkingDatabase() const;
 
     MessageRecorder messages;
     QDateTime clock;                   // what the program sees as now

@@ -26,14 +26,6 @@ void setPasswords(const QList<QVariant>& startUps)
         QVERIFY(database.exec(QStringLiteral("INSERT INTO 密码 VALUES (?, 'super1')"), {p}));
 }
 
-// Spoils the working database: every command then fails to read it.
-void spoilDatabase(const test::TestEnv& env)
-{
-    QFile f(env.workingDb());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("garbage, not a database\n").repeated(100));
-}
-
 struct Login {
     QPointer<FrmLongin> window = new FrmLongin;
     QSignalSpy loggedIn{window.data(), &FrmLongin::loggedIn};
@@ -238,7 +230,7 @@ void TestLogin::exitEndsProgram()
 void TestLogin::unreadableDatabase()
 {
     test::TestEnv env;
-    spoilDatabase(env);
+    env.spoilWorkingDatabase();
     Login l;
     // Reading the user's name fails: the error box, and the window still opens.
     QCOMPARE(env.messages.shown.size(), 1);

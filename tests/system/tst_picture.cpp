@@ -61,14 +61,6 @@ void store(const QByteArray& bytes)
     QVERIFY(FrmPict::storeBytes(bytes, error));
 }
 
-// Spoils the working database: every command then fails to read it.
-void spoilDatabase(const test::TestEnv& env)
-{
-    QFile f(env.workingDb());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("garbage, not a database\n").repeated(100));
-}
-
 struct Window {
     QPointer<FrmJczl> window = new FrmJczl;
     QSignalSpy changed{window.data(), &FrmJczl::pictureChanged};
@@ -275,7 +267,7 @@ void TestPicture::confirmWithoutChoiceChangesNothing()
 void TestPicture::unreadableDatabase()
 {
     test::TestEnv env;
-    spoilDatabase(env);
+    env.spoilWorkingDatabase();
     env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.png"), encode(QSize(8, 8), Qt::red, "PNG")));
     Window w;
     QCOMPARE(env.messages.shown.size(), 1);

@@ -28,14 +28,6 @@ using Fields = QHash<QString, QString>;
 
 const QStringList kBoxes = {"TxtYhmc", "TxtSfhm", "TxtMail", "TxtPass", "TxtLxdz", "TxtYzbm"};
 
-// Spoils the working database: every command then fails to read it.
-void spoilDatabase(const test::TestEnv& env)
-{
-    QFile f(env.workingDb());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("garbage, not a database\n").repeated(100));
-}
-
 // A window shown and active, found by its boxes.
 template <typename W>
 struct Shown {
@@ -358,7 +350,7 @@ void TestProfile::settingsTypedText()
 void TestProfile::unreadableDatabase()
 {
     test::TestEnv env;
-    spoilDatabase(env);
+    env.spoilWorkingDatabase();
     auto expectLayoutB = [&env] {
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码：3")));
