@@ -87,6 +87,7 @@ private slots:
     void maintenanceChangesPassword();
     void maintenanceKeys();
     void maintenanceExit();
+    void unreadableDatabase();
 };
 
 void TestPasswords::superUser_data()
@@ -432,6 +433,43 @@ void TestPasswords::maintenanceExit()
     m.click("CmdExit");
     QVERIFY(env.messages.shown.isEmpty());
     QTRY_VERIFY(!m.window);
+}
+
+void TestPasswords::unreadableDatabase()
+{
+    // Every database step reports in the error box and leaves its window open and usable.
+    test::TestEnv env;
+    env.spoilWorkingDatabase();
+    auto expectErrorBox = [&env] {
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码： 3")));
+        QCOMPARE(env.messages.last().icon, ui::Icon::None);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        env.messages.clear();
+    };
+    Maintenance m;
+    expectErrorBox(); // the look for the factory row
+    m.old->setText(QStringLiteral("9173"));
+    m.fresh->setText(QStringLiteral("start1"));
+    m.repeat->setText(QStringLiteral("start1"));
+    m.click("CmdEdit");
+    expectErrorBox();
+    QCOMPARE(m.old->text(), QStringLiteral("9173"));
+    m.click("CmdExit");
+    expectErrorBox();
+    QVERIFY(m.window && m.window->isVisible());
+
+    QWidget caller;
+    Answer answer;
+    QPointer<FrmJymm> dialog = FrmJymm::ask(&caller, QStringLiteral("TXL"), [&](bool) { ++answer.calls; });
+    test::type(child<QLineEdit>(dialog, QStringLiteral("TxtPass")), QStringLiteral("4321"));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
+    expectErrorBox();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(answer.calls, 0);
+    QVERIFY(!caller.isEnabled());
+    QVERIFY(env.endedWith.isEmpty());
+    delete dialog;
 }
 
 QTEST_MAIN(TestPasswords)
