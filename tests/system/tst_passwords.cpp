@@ -92,22 +92,25 @@ private slots:
 
 void TestPasswords::superUser_data()
 {
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("right") << "4321" << "4321" << true;
-    QTest::newRow("stored with blanks is trimmed") << " 4321 " << "4321" << true;
-    QTest::newRow("typed trailing blank is wrong") << "4321" << "4321 " << false;
-    QTest::newRow("typed leading blank is wrong") << "4321" << " 4321" << false;
-    QTest::newRow("case matters") << "abCD" << "abcd" << false;
-    QTest::newRow("apostrophe") << "o'ne1" << "o'ne1" << true;
-    QTest::newRow("apostrophe does not open the lock") << "4321" << "' or ''='" << false;
-    QTest::newRow("start-up password is not the super-user one") << "4321" << "9999" << false;
+    auto text = [](const char* t) { return QVariant(QString::fromUtf8(t)); };
+    QTest::newRow("right") << text("4321") << "4321" << true;
+    QTest::newRow("stored with blanks is trimmed") << text(" 4321 ") << "4321" << true;
+    QTest::newRow("typed trailing blank is wrong") << text("4321") << "4321 " << false;
+    QTest::newRow("typed leading blank is wrong") << text("4321") << " 4321" << false;
+    QTest::newRow("case matters") << text("abCD") << "abcd" << false;
+    QTest::newRow("apostrophe") << text("o'ne1") << "o'ne1" << true;
+    QTest::newRow("apostrophe does not open the lock") << text("4321") << "' or ''='" << false;
+    QTest::newRow("start-up password is not the super-user one") << text("4321") << "9999" << false;
+    // A row without a super-user password opens nothing.
+    QTest::newRow("no super-user password") << QVariant() << "4321" << false;
 }
 
 void TestPasswords::superUser()
 {
-    QFETCH(QString, stored);
+    QFETCH(QVariant, stored);
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     test::TestEnv env;
