@@ -82,7 +82,11 @@ QString ExportGridToSheet(const Grid& grid, int columnCount, const QString& titl
     for (int j = 0; j < columnCount; ++j)
         worksheet_set_column(sheet, lxw_col_t(j), lxw_col_t(j), widths.value(j, LXW_DEF_COL_WIDTH), f.body);
 
-    worksheet_merge_range(sheet, 0, 0, 0, last, title.toUtf8().constData(), f.title);
+    // The title spans the used columns; a single cell cannot be merged with itself.
+    if (last > 0)
+        worksheet_merge_range(sheet, 0, 0, 0, last, title.toUtf8().constData(), f.title);
+    else
+        worksheet_write_string(sheet, 0, 0, title.toUtf8().constData(), f.title);
     for (int j = 0; j < columnCount; ++j)
         worksheet_write_string(sheet, 1, lxw_col_t(j), headings.value(j).toUtf8().constData(), f.heading);
 

@@ -1334,6 +1334,16 @@ void TstFrmFriend::exportSharedLayout()
     QCOMPARE(strings(book.value("rows").toArray().at(0)).first(), QStringLiteral("近期生日"));
     QCOMPARE(strings(book.value("rows").toArray().at(3)), (QStringList{"5-2", "李四", "女", "", "", "张三的妻子"}));
     QCOMPARE(strings(book.value("formats")), QStringList{QStringLiteral("@")});
+
+    // A one-column list keeps its title, unmerged.
+    ui::Grid single;
+    single.setFormatString(QStringLiteral("<姓名"));
+    single.setRows({{"王五"}});
+    const QString one = ui::ExportGridToSheet(single, 1, QStringLiteral("名单"), {"姓名"}, {9});
+    const QJsonObject oneBook = readWorkbook(one);
+    QFile::remove(one);
+    QCOMPARE(strings(oneBook.value("rows").toArray().at(0)).first(), QStringLiteral("名单"));
+    QCOMPARE(oneBook.value("max_row").toInt(), 3);
 }
 
 // ---------------------------------------------------------------- links, other windows, widths
