@@ -59,6 +59,37 @@ bool firstValue(db::Db& database, const QString& sql, QVariant& value)
     });
 }
 
+enum class SetupState { Unreadable, NoPassword, FactorySuperUser, NoProfile, Complete };
+
+// How far the set-up has come. The database is closed again before any message or window.
+SetupState readSetupState(db::DbError& error)
+{
+    db::Db database;
+    if (!database.ok()) {
+        error = database.error();
+        return SetupState::Unreadable;
+    }
+    QVariant value;
+    if (!firstValue(database, QStringLiteral("SELECT * FROM 密码"), value)) {
+        error = database.error();
+        return SetupState::Unreadable;
+    }
+    if (value.isNull())
+        return SetupState::NoPassword;
+    bool changed = false;
+    if (!database.exists(QStringLiteral("SELECT * FROM 密码 WHERE 管理 <> '8713'"), {}, changed)) {
+        error = database.error();
+        return SetupState::Unreadable;
+    }
+    if (!changed)
+        return SetupState::FactorySuperUser;
+    if (!firstValue(database, QStringLiteral("SELECT * FROM 用户资料"), value)) {
+        error = database.error();
+        return SetupState::Unreadable;
+    }
+    return value.isNull() ? SetupState::NoProfile : SetupState::Complete;
+}
+
 } // namespace
 
 bool CheckDataDrive()
@@ -153,40 +184,27 @@ bool RunStartup(StartupSession& session)
     ProbeDatabase();
 
     FirstUseMode = 1;
-    db::Db database;
-    if (!database.ok()) {
-        ui::ShowErrorBox(database.error());
+    db::DbError error;
+    const SetupState state = readSetupState(error);
+    switch (state) {
+    case SetupState::Unreadable:
+        ui::ShowErrorBox(error);
         return false;
-    }
-    QVariant value;
-    if (!firstValue(database, QStringLiteral("SELECT * FROM 密码"), value)) {
-        ui::ShowErrorBox(database.error());
-        return false;
-    }
-    if (value.isNull()) {
+    case SetupState::NoPassword:
         ui::warn(QStringLiteral("初次使用系统，请先登录系统维护中的密码和用户资料内容"));
         ui::warn(QStringLiteral("系统的初始启动密码为9173，请先将此密码予以修改"));
         openPasswordWindow(false);
         return true;
-    }
-    bool changed = false;
-    if (!database.exists(QStringLiteral("SELECT * FROM 密码 WHERE 管理 <> '8713'"), {}, changed)) {
-        ui::ShowErrorBox(database.error());
-        return false;
-    }
-    if (!changed) {
+    case SetupState::FactorySuperUser:
         ui::warn(QStringLiteral("系统的初始管理员密码为8713，请先将此密码予以修改"));
         openPasswordWindow(true);
         return true;
-    }
-    if (!firstValue(database, QStringLiteral("SELECT * FROM 用户资料"), value)) {
-        ui::ShowErrorBox(database.error());
-        return false;
-    }
-    if (value.isNull()) {
+    case SetupState::NoProfile:
         ui::warn(QStringLiteral("初次使用系统，请先登录系统维护中的密码和用户资料内容"));
         openProfileWindow();
         return true;
+    case SetupState::Complete:
+        break;
     }
     FirstUseMode = 0;
     openLoginWindow();

@@ -206,7 +206,7 @@ void TstStartup::merge_bringsBackDeletedRowsAndKeepsEdits()
     QVERIFY(d.query("SELECT 内容 FROM 星座 WHERE 名称 = '水瓶座'", {}, rows));
     QCOMPARE(rows[0][0].toString(), QStringLiteral("我的描述"));
     const auto counts = rowCounts(env.workingDb());
-    for (const QString& t : {"网址", "星座", "网细", "关系"})
+    for (const QString t : {"网址", "星座", "网细", "关系"})
         QCOMPARE(counts.value(t), shippedCounts.value(t));
     QCOMPARE(counts.value("网大"), shippedCounts.value("网大") + 1);
 

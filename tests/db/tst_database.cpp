@@ -159,10 +159,10 @@ void TstDatabase::shipped_holdsStartingRowsOnly()
         d.forEach("SELECT count(*) FROM \"" + table + "\"", {}, [&](const db::Row& r) { n = r.integer(0); return false; });
         return n;
     };
-    for (const QString& empty : {"密码", "用户资料", "设置", "系统资料", "附表", "亲友资料", "亲属资料",
+    for (const QString empty : {"密码", "用户资料", "设置", "系统资料", "附表", "亲友资料", "亲属资料",
                                  "行程计划", "文摘", "法律法规", "电子信箱", "发信", "收信"})
         QCOMPARE(count(empty), 0);
-    for (const QString& filled : {"关系", "网大", "网细", "法大", "法细"})
+    for (const QString filled : {"关系", "网大", "网细", "法大", "法细"})
         QVERIFY(count(filled) >= 5);
     QVERIFY(count("网址") >= 18);
 
@@ -252,7 +252,7 @@ void TstDatabase::collation_sortsByPinyinAndKeepsKeysExact()
     test::TestEnv env;
     Db d(env.workingDb());
     // 张 (zhang), 李 (li), 阿 (a), 王 (wang), 白 (bai): pinyin order a, bai, li, wang, zhang.
-    for (const QString& n : {"张三", "李四", "阿强", "王五", "白雪"})
+    for (const QString n : {"张三", "李四", "阿强", "王五", "白雪"})
         QVERIFY(d.exec("INSERT INTO 亲友资料 (姓名, 标志, 提醒) VALUES (?, 0, 0)", {n}));
     QStringList order;
     d.forEach("SELECT 姓名 FROM 亲友资料 ORDER BY 姓名 COLLATE PINYIN", {}, [&](const db::Row& r) { order << r.text(0); return true; });
