@@ -58,17 +58,6 @@ QWidget* openChild(MDIFzcyhtj& w)
     return subs.size() == 1 ? subs.first()->widget() : nullptr;
 }
 
-QByteArray pictureBytes(const QSize& size, QColor colour, const char* format = "PNG")
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 void click(QWidget* window, const char* button)
 {
     QTest::mouseClick(child<QPushButton>(window, QString::fromUtf8(button)), Qt::LeftButton);
@@ -300,7 +289,7 @@ void TestMainWindow::backgroundPicture()
     const QSize size(40, 30);
     {
         db::DbError error;
-        QVERIFY(FrmPict::storeBytes(pictureBytes(size, Qt::red), error));
+        QVERIFY(FrmPict::storeBytes(test::pictureBytes(size, Qt::red), error));
     }
     MDIFzcyhtj w;
     QCOMPARE(w.backgroundPicture().size(), size);
@@ -415,7 +404,7 @@ void TestMainWindow::firstUseRoad()
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(pictureBytes(QSize(20, 20), Qt::blue));
+        f.write(test::pictureBytes(QSize(20, 20), Qt::blue));
     }
     env.fileAnswers.enqueue(file);
     child<QAction>(&w, QStringLiteral("更换系统背景画面"))->trigger();

@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 #include "platform/seams.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 
 namespace test {
@@ -89,6 +91,17 @@ void TestEnv::spoilWorkingDatabase() const
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || f.write(QByteArray("garbage, not a database\n").repeated(100)) <= 0)
         qWarning("cannot spoil %s", qPrintable(workingDb()));
+}
+
+QByteArray pictureBytes(const QSize& size, const QColor& colour, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }

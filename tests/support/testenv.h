@@ -76,6 +76,9 @@ T* child(QObject* parent, const QString& name)
     return w;
 }
 
+// The bytes of a one-colour picture file in the given format ("PNG", "JPG", "BMP").
+QByteArray pictureBytes(const QSize& size, const QColor& colour, const char* format = "PNG");
+
 // Sends Enter to a widget, as a person pressing the key in it.
 void pressEnter(QWidget* w);
 // Types text into a widget with real key events.

@@ -19,17 +19,6 @@ using test::child;
 
 namespace {
 
-QByteArray encode(const QSize& size, QColor colour, const char* format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 // A picture file of exactly length bytes: the picture, then zero bytes after its end.
 QByteArray padded(QByteArray bytes, int length)
 {
@@ -94,7 +83,7 @@ private slots:
 void TestPicture::opensWithStoredPicture()
 {
     test::TestEnv env;
-    store(encode(QSize(30, 20), Qt::green, "PNG"));
+    store(test::pictureBytes(QSize(30, 20), Qt::green, "PNG"));
     {
         Window w;
         QCOMPARE(w.window->objectName(), QStringLiteral("FrmJczl"));
@@ -119,14 +108,14 @@ void TestPicture::storesWholeFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("size");
     const QSize s(64, 48);
-    QTest::newRow("png") << encode(s, Qt::red, "PNG") << s;
-    QTest::newRow("jpeg") << encode(s, Qt::blue, "JPG") << s;
-    QTest::newRow("bmp") << encode(s, Qt::yellow, "BMP") << s;
-    QTest::newRow("png of exactly 4096") << padded(encode(s, Qt::red, "PNG"), 4096) << s;
-    QTest::newRow("png of exactly 8192") << padded(encode(s, Qt::red, "PNG"), 8192) << s;
-    QTest::newRow("png of 4097") << padded(encode(s, Qt::red, "PNG"), 4097) << s;
-    QTest::newRow("large jpeg") << encode(QSize(900, 700), Qt::darkCyan, "JPG") << QSize(900, 700);
-    QTest::newRow("bmp of several chunks") << encode(QSize(300, 200), Qt::magenta, "BMP") << QSize(300, 200);
+    QTest::newRow("png") << test::pictureBytes(s, Qt::red, "PNG") << s;
+    QTest::newRow("jpeg") << test::pictureBytes(s, Qt::blue, "JPG") << s;
+    QTest::newRow("bmp") << test::pictureBytes(s, Qt::yellow, "BMP") << s;
+    QTest::newRow("png of exactly 4096") << padded(test::pictureBytes(s, Qt::red, "PNG"), 4096) << s;
+    QTest::newRow("png of exactly 8192") << padded(test::pictureBytes(s, Qt::red, "PNG"), 8192) << s;
+    QTest::newRow("png of 4097") << padded(test::pictureBytes(s, Qt::red, "PNG"), 4097) << s;
+    QTest::newRow("large jpeg") << test::pictureBytes(QSize(900, 700), Qt::darkCyan, "JPG") << QSize(900, 700);
+    QTest::newRow("bmp of several chunks") << test::pictureBytes(QSize(300, 200), Qt::magenta, "BMP") << QSize(300, 200);
 }
 
 void TestPicture::storesWholeFile()
@@ -134,12 +123,12 @@ void TestPicture::storesWholeFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     test::TestEnv env;
-    store(encode(QSize(10, 10), Qt::black, "PNG"));
+    store(test::pictureBytes(QSize(10, 10), Qt::black, "PNG"));
     env.fileAnswers.enqueue(writeFile(env, QStringLiteral("picture.img"), bytes));
     Window w;
     w.click("CmdLoad");
     QCOMPARE(w.window->preview().size(), size); // shown before anything is stored
-    QCOMPARE(storedBytes().size(), encode(QSize(10, 10), Qt::black, "PNG").size());
+    QCOMPARE(storedBytes().size(), test::pictureBytes(QSize(10, 10), Qt::black, "PNG").size());
     w.click("CmdOext");
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(w.changed.count(), 1);
@@ -158,7 +147,7 @@ void TestPicture::createsRowWhenTableEmpty()
         QVERIFY(database.exec(QStringLiteral("DELETE FROM 系统资料")));
     }
     QVERIFY(FrmPict::Picture1().isNull());
-    const QByteArray bytes = encode(QSize(16, 16), Qt::red, "BMP");
+    const QByteArray bytes = test::pictureBytes(QSize(16, 16), Qt::red, "BMP");
     env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.bmp"), bytes));
     Window w;
     QVERIFY(w.window->preview().isNull());
@@ -181,7 +170,7 @@ void TestPicture::createsRowWhenTableEmpty()
 void TestPicture::zeroByteFile()
 {
     test::TestEnv env;
-    const QByteArray old = encode(QSize(12, 12), Qt::green, "PNG");
+    const QByteArray old = test::pictureBytes(QSize(12, 12), Qt::green, "PNG");
     store(old);
     for (const QString& path : {writeFile(env, QStringLiteral("empty.jpg"), {}), env.root() + QStringLiteral("/gone.jpg")}) {
         env.messages.clear();
@@ -201,9 +190,9 @@ void TestPicture::zeroByteFile()
 void TestPicture::notAPicture_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray png = encode(QSize(200, 150), Qt::red, "PNG");
-    const QByteArray jpeg = encode(QSize(200, 150), Qt::blue, "JPG");
-    const QByteArray bmp = encode(QSize(200, 150), Qt::yellow, "BMP");
+    const QByteArray png = test::pictureBytes(QSize(200, 150), Qt::red, "PNG");
+    const QByteArray jpeg = test::pictureBytes(QSize(200, 150), Qt::blue, "JPG");
+    const QByteArray bmp = test::pictureBytes(QSize(200, 150), Qt::yellow, "BMP");
     QTest::newRow("text") << QByteArray("just some text, no picture at all");
     QTest::newRow("truncated png") << png.left(png.size() / 2);
     QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2);
@@ -215,7 +204,7 @@ void TestPicture::notAPicture()
 {
     QFETCH(QByteArray, bytes);
     test::TestEnv env;
-    const QByteArray old = encode(QSize(12, 12), Qt::green, "PNG");
+    const QByteArray old = test::pictureBytes(QSize(12, 12), Qt::green, "PNG");
     store(old);
     env.fileAnswers.enqueue(writeFile(env, QStringLiteral("bad.jpg"), bytes));
     Window w;
@@ -234,9 +223,9 @@ void TestPicture::notAPicture()
 void TestPicture::fileSpoiledAfterChoice()
 {
     test::TestEnv env;
-    const QByteArray old = encode(QSize(12, 12), Qt::green, "PNG");
+    const QByteArray old = test::pictureBytes(QSize(12, 12), Qt::green, "PNG");
     store(old);
-    const QByteArray good = encode(QSize(200, 150), Qt::blue, "JPG");
+    const QByteArray good = test::pictureBytes(QSize(200, 150), Qt::blue, "JPG");
     const QString path = writeFile(env, QStringLiteral("p.jpg"), good);
     env.fileAnswers.enqueue(path);
     Window w;
@@ -254,7 +243,7 @@ void TestPicture::fileSpoiledAfterChoice()
 void TestPicture::confirmWithoutChoiceChangesNothing()
 {
     test::TestEnv env;
-    const QByteArray old = encode(QSize(12, 12), Qt::green, "PNG");
+    const QByteArray old = test::pictureBytes(QSize(12, 12), Qt::green, "PNG");
     store(old);
     Window w;
     w.click("CmdOext");
@@ -268,7 +257,7 @@ void TestPicture::unreadableDatabase()
 {
     test::TestEnv env;
     env.spoilWorkingDatabase();
-    env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.png"), encode(QSize(8, 8), Qt::red, "PNG")));
+    env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.png"), test::pictureBytes(QSize(8, 8), Qt::red, "PNG")));
     Window w;
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码：3")));
