@@ -65,6 +65,7 @@ MDIFzcyhtj::MDIFzcyhtj(QWidget* parent) : QMainWindow(parent)
     buildToolbar();
     resize(1280, 800);
     ui::setMainFrame(this);
+    installWindowRoutes();
     // The picture comes from the database, before the window is first shown.
     setBackgroundPicture(FrmPict::Picture1());
 }
@@ -167,13 +168,18 @@ void MDIFzcyhtj::dispatch(const QString& key)
     if (key == QStringLiteral("收信")
         && !ui::askYesNo(QStringLiteral("接收信件前应首选登录互联网，你现在在线吗？")))
         return;
+    const QString name = windowForCommand(key);
+    if (name.isEmpty())
+        return;
+    // A function window is single-instance: an open one comes to the front.
+    if (QWidget* open = ui::openWindowNamed(name)) {
+        ui::bringToFront(open);
+        return;
+    }
     // Locked first, so that nothing else starts while the window loads.
     LockMainMenus();
     ui::BusyCursor busy;
-    if (QWidget* w = createFunctionWindow(key))
-        showChild(w);
-    else
-        UnlockMainMenus();
+    ui::showWindowNamed(name);
 }
 
 void MDIFzcyhtj::closeEvent(QCloseEvent* event)

@@ -2,5 +2,5 @@
 // The two reminder builders a successful login runs, itinerary first: each rebuilds its work
 // table and announces how many entries are due.
 
-void BuildItineraryReminders();
-void BuildBirthdayReminders();
+#include "contacts/birthdayreminders.h"
+#include "schedule/itineraryreminders.h"

@@ -32,57 +32,80 @@ QWidget* backgroundWindow()
     return window;
 }
 
-// Toolbar keys and menu captions with the window each one opens. A key found here is opened
-// by its builder; the placeholders below stand only for keys not listed here.
+// Every window a command or another window opens, by its name.
 const QHash<QString, Builder>& builders()
 {
     static const QHash<QString, Builder> table = {
-        {QStringLiteral("通信"), [] { return new FrmFriend; }},
-        {QStringLiteral("密码"), [] { return new Frmmmwh; }},
-        {QStringLiteral("系统启动密码维护"), [] { return new Frmmmwh; }},
-        {QStringLiteral("设定"), [] { return new FrmCssz; }},
-        {QStringLiteral("用户资料登录"), [] { return new FrmYhzl; }},
-        {QStringLiteral("更换系统背景画面"), backgroundWindow},
-        {QStringLiteral("备份"), [] { return new Frmcopy; }},
-        {QStringLiteral("系统数据备份/恢复"), [] { return new Frmcopy; }},
+        {QStringLiteral("FrmFriend"), [] { return new FrmFriend; }},
+        {QStringLiteral("Frmmmwh"), [] { return new Frmmmwh; }},
+        {QStringLiteral("FrmCssz"), [] { return new FrmCssz; }},
+        {QStringLiteral("FrmYhzl"), [] { return new FrmYhzl; }},
+        {QStringLiteral("FrmJczl"), backgroundWindow},
+        {QStringLiteral("Frmcopy"), [] { return new Frmcopy; }},
     };
     return table;
 }
 
-struct Destination {
-    const char* window;
-    const char* caption;
-};
-
-// The functions still to come: a small window says so.
-const QHash<QString, Destination>& placeholders()
+// The functions still to come: a small window with the function's caption says so.
+const QHash<QString, QString>& placeholderCaptions()
 {
-    static const QHash<QString, Destination> table = {
-        {QStringLiteral("发信"), {"FrmMail", "发送邮件"}},
-        {QStringLiteral("收信"), {"FrmGetMail", "接收电子邮件"}},
-        {QStringLiteral("信址"), {"FrmMailAdess", "信箱地址编辑"}},
-        {QStringLiteral("网址"), {"FrmIedress", "网址书签收藏"}},
-        {QStringLiteral("行程"), {"FrmSjjl", "行程按排"}},
-        {QStringLiteral("文摘"), {"FrmDswz", "精彩文摘采撷"}},
-        {QStringLiteral("法律"), {"FrmFlfg", "法律法规登录"}},
-        {QStringLiteral("事务"), {"FrmSwtx", "行程计划提醒"}},
-        {QStringLiteral("生日"), {"FrmSrtx", "生日提醒"}},
-        {QStringLiteral("生日查询"), {"FrmSrSeek", "生日查询"}},
-        {QStringLiteral("行程查询"), {"FrmSwSeek", "行程查询"}},
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("FrmMail"), QStringLiteral("发送邮件")},
+        {QStringLiteral("FrmGetMail"), QStringLiteral("接收电子邮件")},
+        {QStringLiteral("FrmMailAdess"), QStringLiteral("信箱地址编辑")},
+        {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
+        {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
+        {QStringLiteral("FrmDswz"), QStringLiteral("精彩文摘采撷")},
+        {QStringLiteral("FrmFlfg"), QStringLiteral("法律法规登录")},
+        {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
+        {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
+        {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},
+        {QStringLiteral("FrmSwSeek"), QStringLiteral("行程查询")},
+    };
+    return table;
+}
+
+// Toolbar keys and menu captions with the name of the window each one opens.
+const QHash<QString, QString>& commandWindows()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("通信"), QStringLiteral("FrmFriend")},
+        {QStringLiteral("密码"), QStringLiteral("Frmmmwh")},
+        {QStringLiteral("系统启动密码维护"), QStringLiteral("Frmmmwh")},
+        {QStringLiteral("设定"), QStringLiteral("FrmCssz")},
+        {QStringLiteral("用户资料登录"), QStringLiteral("FrmYhzl")},
+        {QStringLiteral("更换系统背景画面"), QStringLiteral("FrmJczl")},
+        {QStringLiteral("备份"), QStringLiteral("Frmcopy")},
+        {QStringLiteral("系统数据备份/恢复"), QStringLiteral("Frmcopy")},
+        {QStringLiteral("发信"), QStringLiteral("FrmMail")},
+        {QStringLiteral("收信"), QStringLiteral("FrmGetMail")},
+        {QStringLiteral("信址"), QStringLiteral("FrmMailAdess")},
+        {QStringLiteral("网址"), QStringLiteral("FrmIedress")},
+        {QStringLiteral("行程"), QStringLiteral("FrmSjjl")},
+        {QStringLiteral("文摘"), QStringLiteral("FrmDswz")},
+        {QStringLiteral("法律"), QStringLiteral("FrmFlfg")},
+        {QStringLiteral("事务"), QStringLiteral("FrmSwtx")},
+        {QStringLiteral("生日"), QStringLiteral("FrmSrtx")},
+        {QStringLiteral("生日查询"), QStringLiteral("FrmSrSeek")},
+        {QStringLiteral("行程查询"), QStringLiteral("FrmSwSeek")},
     };
     return table;
 }
 
 } // namespace
 
-QWidget* createFunctionWindow(const QString& key)
+QWidget* createWindowNamed(const QString& name)
 {
-    if (const auto it = builders().constFind(key); it != builders().constEnd())
+    if (const auto it = builders().constFind(name); it != builders().constEnd())
         return it.value()();
-    if (const auto it = placeholders().constFind(key); it != placeholders().constEnd())
-        return new ui::PlaceholderWindow(QString::fromUtf8(it->window), QString::fromUtf8(it->caption));
+    if (const auto it = placeholderCaptions().constFind(name); it != placeholderCaptions().constEnd())
+        return new ui::PlaceholderWindow(name, it.value());
     return nullptr;
 }
+
+QString windowForCommand(const QString& key) { return commandWindows().value(key); }
+
+void installWindowRoutes() { ui::setWindowFactory(createWindowNamed); }
 
 void openPasswordWindow(bool superUserChosen) { ui::showFunctionWindow(new Frmmmwh(superUserChosen)); }
 

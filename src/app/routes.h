@@ -6,8 +6,12 @@
 
 class QWidget;
 
-// The function window of a toolbar key or a menu caption; nullptr for an unknown key.
-QWidget* createFunctionWindow(const QString& key);
+// The window of that name (FrmFriend, FrmSjjl, ...); nullptr for an unknown name.
+QWidget* createWindowNamed(const QString& name);
+// The name of the window a toolbar key or a menu caption opens; empty for an unknown key.
+QString windowForCommand(const QString& key);
+// Lets every window open the others by name (ui::showWindowNamed, ui::openFrom).
+void installWindowRoutes();
 
 // The windows the start-up routes to.
 void openPasswordWindow(bool superUserChosen);

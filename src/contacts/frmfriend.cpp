@@ -12,7 +12,6 @@
 #include "ui/grid.h"
 #include "ui/gridwidth.h"
 #include "ui/message.h"
-#include "ui/placeholder.h"
 #include "ui/readrows.h"
 #include "ui/shared.h"
 #include "ui/sheet.h"
@@ -38,7 +37,18 @@
 
 #include <algorithm>
 
+using ui::addField;
+using ui::boxText;
+using ui::flag;
+using ui::hasWebScheme;
+using ui::isMailAddress;
+using ui::makeCheck;
+using ui::makeCombo;
+using ui::makeNotes;
 using ui::trimBlanks;
+using ui::setBoxText;
+using ui::trimBox;
+using ui::trimToStored;
 namespace sql = contacts::sql;
 
 namespace {
@@ -70,56 +80,6 @@ constexpr int kFriendSexAtReset = 1;   // 女
 constexpr int kRelativeSexAtReset = 0; // 男
 
 enum Page { FriendPage = 0, FamilyPage = 1, SignPage = 2 };
-
-// ---------------------------------------------------------------- box helpers
-
-QString boxText(const QWidget* w)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w))
-        return c->currentText();
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return QString();
-}
-
-void setBoxText(QWidget* w, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setEditText(text);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(text);
-}
-
-void trimBox(QWidget* w)
-{
-    const QString text = boxText(w);
-    const QString trimmed = trimBlanks(text);
-    if (trimmed != text)
-        setBoxText(w, trimmed);
-}
-
-// Trims a box; an empty one gets the blanks an empty optional text is stored as.
-void trimToStored(QWidget* w, int blanks)
-{
-    const QString text = boxText(w);
-    const QString stored = ui::storedOrBlank(text, blanks);
-    if (stored != text)
-        setBoxText(w, stored);
-}
-
-int flag(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
-
-// Web addresses must name their scheme: http:// or, for today's sites, https://.
-bool hasWebScheme(const QString& text)
-{
-    return text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"));
-}
-
-bool isMailAddress(const QString& text) { return text.contains(u'@') && text.contains(u'.'); }
 
 // A stored ISO date as the entry boxes show it (yyyy-m-d).
 QString storedDateForBox(const QString& stored)
@@ -159,55 +119,6 @@ void fillFrom(const QVector<QWidget*>& columns, const QStringList& row, int firs
         else
             setBoxText(w, w == keptAsStored ? row.at(k) : trimBlanks(row.at(k)));
     }
-}
-
-QComboBox* makeCombo(QWidget* parent, const char* objectName, int maxLength = 0)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(objectName));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed stays as typed: no completion from the list.
-    c->setCompleter(nullptr);
-    if (maxLength > 0)
-        c->lineEdit()->setMaxLength(maxLength);
-    return c;
-}
-
-QCheckBox* makeCheck(QWidget* parent, const char* objectName, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromUtf8(objectName));
-    return c;
-}
-
-QPlainTextEdit* makeNotes(QWidget* parent, const char* objectName, int maxLength)
-{
-    auto* t = new QPlainTextEdit(parent);
-    t->setObjectName(QString::fromUtf8(objectName));
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(true);
-    if (maxLength > 0) {
-        QObject::connect(t, &QPlainTextEdit::textChanged, t, [t, maxLength] {
-            if (t->toPlainText().size() > maxLength) {
-                QTextCursor c = t->textCursor();
-                t->setPlainText(t->toPlainText().left(maxLength));
-                c.setPosition(maxLength);
-                t->setTextCursor(c);
-            }
-        });
-    }
-    return t;
-}
-
-// Places labelled boxes on a form grid: (label, box, row, column pair, column span).
-void addField(QGridLayout* grid, const QString& label, QWidget* box, int row, int pair, int span = 1)
-{
-    auto* l = new QLabel(label, box->parentWidget());
-    l->setBuddy(box);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(l, row, pair * 2);
-    grid->addWidget(box, row, pair * 2 + 1, 1, span * 2 - 1);
 }
 
 } // namespace
@@ -1179,15 +1090,7 @@ bool FrmFriend::eventFilter(QObject* watched, QEvent* event)
 void FrmFriend::openItinerary()
 {
     // The itinerary window re-enables this window when it closes.
-    OpenedFrom = QStringLiteral("TeleLx");
-    setEnabled(false);
-    auto* itinerary = new ui::PlaceholderWindow(QStringLiteral("FrmSjjl"), QStringLiteral("行程按排"));
-    connect(itinerary, &QObject::destroyed, this, [this] {
-        if (OpenedFrom == QStringLiteral("TeleLx"))
-            OpenedFrom.clear();
-        setEnabled(true);
-    });
-    ui::showFunctionWindow(itinerary);
+    ui::openFrom(this, QStringLiteral("FrmSjjl"), QStringLiteral("TeleLx"));
 }
 
 void FrmFriend::closeWindow()

@@ -7,6 +7,7 @@
 #include "ui/keyflow.h"
 #include "ui/message.h"
 #include "ui/shared.h"
+#include "ui/textutil.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -14,15 +15,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-bool isMailAddress(const QString& text)
-{
-    // Only the presence of both signs counts, wherever they stand.
-    return text.contains(u'@') && text.contains(u'.');
-}
-
-} // namespace
+using ui::isMailAddress;
 
 FrmYhzl::FrmYhzl(QWidget* parent) : QWidget(parent)
 {

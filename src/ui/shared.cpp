@@ -1,6 +1,12 @@
 #include "ui/shared.h"
 
+#include "ui/placeholder.h"
+
+#include <QHash>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 qint16 FirstUseMode = 0;
@@ -12,7 +18,17 @@ QString MailOpenedFrom;
 namespace ui {
 namespace {
 MainFrame* g_frame = nullptr;
+WindowFactory g_factory;
+QHash<QString, QPointer<QWidget>> g_open;
+
+QWidget* build(const QString& name)
+{
+    QWidget* w = g_factory ? g_factory(name) : nullptr;
+    if (!w)
+        w = new PlaceholderWindow(name, name);
+    return w;
 }
+} // namespace
 
 void setMainFrame(MainFrame* frame) { g_frame = frame; }
 MainFrame* mainFrame() { return g_frame; }
@@ -34,6 +50,61 @@ void closeFunctionWindow(QWidget* window)
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->close();
+}
+
+void setWindowFactory(WindowFactory factory) { g_factory = std::move(factory); }
+
+QWidget* openWindowNamed(const QString& name)
+{
+    QWidget* w = g_open.value(name);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+void bringToFront(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+QWidget* showWindowNamed(const QString& name)
+{
+    if (QWidget* open = openWindowNamed(name)) {
+        bringToFront(open);
+        return open;
+    }
+    QWidget* w = build(name);
+    g_open.insert(name, w);
+    showFunctionWindow(w);
+    return w;
+}
+
+QWidget* openFrom(QWidget* opener, const QString& name, const QString& code, std::function<void()> closed)
+{
+    if (QWidget* open = openWindowNamed(name)) {
+        bringToFront(open);
+        return open;
+    }
+    OpenedFrom = code;
+    QWidget* w = build(name);
+    w->setProperty(kOpenerCodeProperty, code);
+    g_open.insert(name, w);
+    if (opener) {
+        opener->setEnabled(false);
+        QObject::connect(w, &QObject::destroyed, opener, [opener, code, closed = std::move(closed)] {
+            if (OpenedFrom == code)
+                OpenedFrom.clear();
+            opener->setEnabled(true);
+            if (closed)
+                closed();
+        });
+    }
+    showFunctionWindow(w);
+    return w;
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,31 @@ MainFrame* mainFrame();
 void showFunctionWindow(QWidget* window);
 // Closes a function window (and the child frame around it).
 void closeFunctionWindow(QWidget* window);
+
+// Windows are opened by name (FrmSjjl, FrmMail, ...), so that one module never includes
+// another module's window headers. The main window's routes install the factory; where
+// there is none (a module's own tests), or it does not know the name, a placeholder window
+// of that name stands in.
+using WindowFactory = std::function<QWidget*(const QString& name)>;
+void setWindowFactory(WindowFactory factory);
+
+// The function window of that name that is open now, or nullptr.
+QWidget* openWindowNamed(const QString& name);
+// Function windows are single-instance: an open one of that name comes to the front;
+// otherwise a new one is built and shown. Returns the window.
+QWidget* showWindowNamed(const QString& name);
+// Brings a shown window (and its child frame) to the front.
+void bringToFront(QWidget* window);
+
+// The property a window opened from another function window carries: the opener's code.
+inline constexpr char kOpenerCodeProperty[] = "velnoriOpenerCode";
+
+// Opens a window from another function window: OpenedFrom becomes `code`, the opener is
+// disabled, and when the opened window goes, the opener is enabled again, OpenedFrom is
+// cleared (when it still holds `code`) and `closed` runs (the opener's reload). The main
+// menus' lock is left alone. Returns the opened window.
+QWidget* openFrom(QWidget* opener, const QString& name, const QString& code,
+                  std::function<void()> closed = {});
 
 } // namespace ui
 

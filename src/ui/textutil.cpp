@@ -42,4 +42,22 @@ QString storedOrBlank(const QString& value, int blanks)
     return t.isEmpty() ? QString(blanks, u' ') : t;
 }
 
+QString leftChars(const QString& text, qsizetype n)
+{
+    if (n >= text.size())
+        return text;
+    if (n <= 0)
+        return QString();
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
+}
+
+bool hasWebScheme(const QString& text)
+{
+    return text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"));
+}
+
+bool isMailAddress(const QString& text) { return text.contains(u'@') && text.contains(u'.'); }
+
 } // namespace ui

@@ -19,4 +19,13 @@ QString trimBlanks(const QString& text);
 // Texts stored for empty optional fields are blanks; read back they are trimmed.
 QString storedOrBlank(const QString& value, int blanks);
 
+// The first n UTF-16 units of a text, one fewer when the cut would split a surrogate pair
+// (an emoji or a rare CJK character is kept whole or left out, never stored half).
+QString leftChars(const QString& text, qsizetype n);
+
+// Web addresses must name their scheme: "http://" or, for today's sites, "https://".
+bool hasWebScheme(const QString& text);
+// A mail address as the windows accept it: it holds "@" and ".".
+bool isMailAddress(const QString& text);
+
 } // namespace ui

@@ -1,0 +1,4 @@
+#include "contacts/birthdayreminders.h"
+
+// Filled in with the birthday reminder list.
+void BuildBirthdayReminders() {}

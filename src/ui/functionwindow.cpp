@@ -1,0 +1,55 @@
+#include "ui/functionwindow.h"
+
+#include "ui/shared.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVariant>
+
+namespace ui {
+namespace {
+int g_open = 0;
+}
+
+FunctionWindow::FunctionWindow(const QString& name, const QString& caption, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    ++g_open;
+}
+
+FunctionWindow::~FunctionWindow() { --g_open; }
+
+int FunctionWindow::openCount() { return g_open; }
+
+QString FunctionWindow::openerCode() const { return property(kOpenerCodeProperty).toString(); }
+
+void FunctionWindow::closeWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    beforeClose();
+    const bool fromMainWindow = openerCode().isEmpty();
+    closeFunctionWindow(this);
+    // This window is still alive until the event loop deletes it.
+    if (fromMainWindow && g_open <= 1)
+        UnlockMainMenus();
+}
+
+void FunctionWindow::place()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        sub->move(std::max(0, (sub->mdiArea()->width() - sub->width()) / 2), sub->y());
+}
+
+void FunctionWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    place();
+}
+
+} // namespace ui
