@@ -1,4 +1,109 @@
 #include "contacts/birthdayreminders.h"
 
-// Filled in with the birthday reminder list.
-void BuildBirthdayReminders() {}
+#include "contacts/birthdaysql.h"
+#include "db/database.h"
+#include "platform/seams.h"
+#include "ui/command.h"
+#include "ui/readrows.h"
+
+#include <optional>
+
+namespace birthdays {
+namespace {
+
+// One stretch of month-days within one calendar year, both ends included.
+struct Span {
+    QString from;
+    QString to;
+    int year;
+};
+
+QString monthDay(const QDate& d) { return d.toString(QStringLiteral("MM-dd")); }
+
+// The stretches from today to today + days. Across 31 December they are two, one per year, and
+// never overlap: a horizon of a year or more is cut to the day before today's date next year,
+// so nobody is listed twice. A negative horizon gives nothing.
+QVector<Span> spans(const QDate& today, qint64 days)
+{
+    if (days < 0)
+        return {};
+    const QDate lastDay = today.addYears(1).addDays(-1);
+    const QDate end = days > today.daysTo(lastDay) ? lastDay : today.addDays(days);
+    if (end.year() == today.year())
+        return {{monthDay(today), monthDay(end), today.year()}};
+    return {{monthDay(today), QStringLiteral("12-31"), today.year()},
+            {QStringLiteral("01-01"), monthDay(end), end.year()}};
+}
+
+// The horizon of the first 设置 row; nothing when there is no row or its value is empty or
+// not a whole number.
+bool readHorizon(db::Db& database, std::optional<qint64>& days)
+{
+    return database.forEach(sql::kHorizon, {}, [&](const db::Row& row) {
+        bool isNumber = false;
+        const qint64 value = row.value(0).toLongLong(&isNumber);
+        if (!row.isNull(0) && isNumber)
+            days = value;
+        return false;
+    });
+}
+
+} // namespace
+
+QString countMessage(int days, int count)
+{
+    return QStringLiteral("近%1天内，你有%2位亲友及其家属要过生日，\r\n\r\n"
+                          "      系统提醒你不要忘记，具体内容详见查询浏览中的生日提醒")
+        .arg(days)
+        .arg(count);
+}
+
+QString leapDayIn(int year) { return QDate::isLeapYear(year) ? QStringLiteral("02-29") : QStringLiteral("02-28"); }
+
+bool readReminders(QVector<QStringList>& rows)
+{
+    rows.clear();
+    bool built = false;
+    db::Db database;
+    const bool ok = database.ok() && database.exists(sql::kRemindersExist, {}, built)
+        && (!built || database.forEach(sql::kReminderList, {}, [&](const db::Row& r) {
+               QStringList line;
+               for (int i = 0; i < 6; ++i)
+                   line << r.text(i).trimmed();
+               rows.append(std::move(line));
+               return true;
+           }));
+    if (!ok)
+        ui::ShowErrorBox(database.error());
+    return ok;
+}
+
+} // namespace birthdays
+
+void BuildBirthdayReminders()
+{
+    using namespace birthdays;
+    std::optional<qint64> days;
+    int count = 0;
+    const bool done = ui::runCommand([&](db::Db& database) {
+        if (!readHorizon(database, days))
+            return false;
+        if (!days)
+            return true; // no horizon set: the table keeps what it holds
+        database.exec(sql::kDropReminders);
+        if (!database.exec(sql::kCreateReminders))
+            return false;
+        const QVector<Span> stretches = spans(platform::today(), *days);
+        // Friends, then relatives, for each stretch of the year in turn.
+        for (const Span& s : stretches)
+            for (const QString& pass : {sql::kRemindFriends, sql::kRemindRelatives})
+                if (!database.exec(pass, {s.from, s.to, leapDayIn(s.year)}))
+                    return false;
+        return database.forEach(sql::kCountReminders, {}, [&](const db::Row& r) {
+            count = int(r.integer(0));
+            return false;
+        });
+    });
+    if (done && days && count > 0)
+        ui::info(countMessage(int(*days), count));
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Friends and relatives written straight into their tables, as stored records look, for the
+// tests of the birthday reminders, the reminder list and the birthday query; and the few reads
+// those tests check the work tables with.
+
+#include "db/database.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QVariantMap>
+
+namespace bdtest {
+
+inline db::Rows rows(const QString& sql, const QVariantList& params = {})
+{
+    db::Rows out;
+    db::Db d;
+    if (!d.query(sql, params, out))
+        qWarning("query failed: %s", qPrintable(d.error().description));
+    return out;
+}
+
+inline bool exec(const QString& sql, const QVariantList& params = {})
+{
+    db::Db d;
+    if (d.exec(sql, params))
+        return true;
+    qWarning("statement failed: %s", qPrintable(d.error().description));
+    return false;
+}
+
+// A friend: birthday as stored (ISO), 提醒 and 标志; other columns two blanks unless given.
+inline bool storeFriend(const QString& name, const QString& birthday, int remind, int hidden = 0,
+                        const QVariantMap& fields = {})
+{
+    const QStringList columns = {"姓名", "性别", "手机", "传呼", "宅电", "单位", "邮编", "单电", "职务",
+                                 "单地", "住址", "生日", "星座", "网址", "信箱", "补充", "标志", "提醒"};
+    QVariantMap v = {{"姓名", name}, {"性别", QStringLiteral("男")}, {"生日", birthday},
+                     {"标志", hidden}, {"提醒", remind}};
+    v.insert(fields);
+    QVariantList values;
+    for (const QString& c : columns)
+        values << v.value(c, QStringLiteral("  "));
+    return exec(QStringLiteral("INSERT INTO 亲友资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), values);
+}
+
+// A relative of a friend, with its own 提醒; other columns one blank unless given.
+inline bool storeRelative(const QString& friendName, const QString& name, const QString& birthday, int remind,
+                          const QString& relation, const QVariantMap& fields = {})
+{
+    const QStringList columns = {"亲友", "姓名", "性别", "关系", "单位", "职务",
+                                 "手机", "传呼", "电话", "生日", "星座", "提醒"};
+    QVariantMap v = {{"亲友", friendName}, {"姓名", name}, {"性别", QStringLiteral("女")},
+                     {"关系", relation}, {"生日", birthday}, {"提醒", remind}};
+    v.insert(fields);
+    QVariantList values;
+    for (const QString& c : columns)
+        values << v.value(c, QStringLiteral(" "));
+    return exec(QStringLiteral("INSERT INTO 亲属资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"), values);
+}
+
+// The birthday horizon of the settings row; a null value leaves the row without one.
+inline bool setHorizon(const QVariant& days)
+{
+    return exec(QStringLiteral("DELETE FROM 设置")) && exec(QStringLiteral("INSERT INTO 设置 VALUES (?, 3)"), {days});
+}
+
+// One column of a table, sorted, as texts.
+inline QStringList column(const QString& table, const QString& col)
+{
+    QStringList out;
+    for (const QVariantList& r : rows(QStringLiteral("SELECT %1 FROM %2").arg(col, table)))
+        out << r.value(0).toString();
+    out.sort();
+    return out;
+}
+
+} // namespace bdtest
