@@ -36,7 +36,8 @@ bool copyShipped(const QString& shipped, const QString& working, db::DbError& er
     const QString temp = working + QStringLiteral(".part");
     QFile::remove(temp);
     QFile source(shipped);
-    if (!source.copy(temp)) {
+    // The copy keeps the shipped file's mode (readable by all); the working file is the user's alone.
+    if (!source.copy(temp) || !platform::makePrivateFile(temp)) {
         error = {db::err::Generic + 2, QStringLiteral("不能建立数据库文件：") + source.errorString()};
         QFile::remove(temp);
         return false;
@@ -158,7 +159,7 @@ bool RunStartup(StartupSession& session)
         return false;
 
     const QString dataDir = platform::dataDir();
-    if (!QDir().mkpath(dataDir)) {
+    if (!platform::makePrivateDir(dataDir)) {
         ui::ShowErrorBox({db::err::Generic + 3, QStringLiteral("不能建立数据文件夹：") + dataDir});
         return false;
     }
@@ -175,6 +176,8 @@ bool RunStartup(StartupSession& session)
             return false;
         }
     }
+    // A file made by an earlier version may still be readable by others.
+    platform::makePrivateFile(working);
 
     MergeShippedLookups(working, shipped);
 

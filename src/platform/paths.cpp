@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -28,5 +29,33 @@ QString shippedDbPath() { return programDataDir() + QStringLiteral("/velkdb.mdb"
 void setProgramDataDir(const QString& dir) { g_programDataDir = dir; }
 
 QString backupDir() { return QDir::homePath() + QStringLiteral("/vbdate"); }
+
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+
+bool keepOwnerBits(const QString& path, QFileDevice::Permissions allowed)
+{
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    const QFileDevice::Permissions kept = now & allowed;
+    return kept == now || QFile::setPermissions(path, kept);
+}
+} // namespace
+
+bool makePrivateDir(const QString& dir)
+{
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir))
+            return false;
+        // A new folder is the owner's alone, whatever the umask.
+        return QFile::setPermissions(dir, kOwnerOnly);
+    }
+    return keepOwnerBits(dir, kOwnerOnly);
+}
+
+bool makePrivateFile(const QString& path)
+{
+    return keepOwnerBits(path, kOwnerOnly & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser));
+}
 
 } // namespace platform

@@ -21,4 +21,11 @@ void setProgramDataDir(const QString& dir);
 // ~/vbdate, the default folder of backups
 QString backupDir();
 
+// The data is the user's alone: the key is the program's own, so the file modes are what
+// keeps other accounts out. Creates a folder (and its parents) for the owner only (0700);
+// an existing folder loses its group and other bits, never gains any.
+bool makePrivateDir(const QString& dir);
+// Takes the group and other bits off a file (0600 at most); never adds a bit.
+bool makePrivateFile(const QString& path);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "system/frmcopy.h"
 
 #include "db/database.h"
+#include "db/schema.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 #include "system/placement.h"
@@ -49,7 +50,10 @@ bool copyReplacing(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // Backups and the restored working file are the user's alone (0600).
+    if (!out.open(QIODevice::WriteOnly)
+        || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                               | QFileDevice::WriteUser))
         return false;
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     for (;;) {
@@ -64,18 +68,27 @@ bool copyReplacing(const QString& source, const QString& target)
     return out.commit();
 }
 
-// A file this program can work with: it opens with the program's key, is whole, and has the
-// passwords table every start needs.
+// A file this program can work with: it opens with the program's key, is whole, and has
+// every table the program keeps with every one of its columns. Anything less would replace
+// the user's data with a file that has lost some of it.
 bool isOurDatabase(const QString& path)
 {
     db::Db db(path, db::Db::Mode::ReadOnly);
     if (!db.ok())
         return false;
-    bool hasPasswords = false;
-    if (!db.exists(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"),
-                   {QStringLiteral("密码")}, hasPasswords)
-        || !hasPasswords)
-        return false;
+    for (const db::TableDef& table : db::tables()) {
+        QStringList columns;
+        // The names are the program's own; PRAGMA takes no bound values.
+        if (!db.forEach(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table.name), {},
+                        [&columns](const db::Row& row) {
+                            columns << row.text(1);
+                            return true;
+                        }))
+            return false;
+        for (const QString& column : table.columns)
+            if (!columns.contains(column))
+                return false;
+    }
     QString check;
     db.forEach(QStringLiteral("PRAGMA quick_check"), {}, [&check](const db::Row& row) {
         check = row.text(0);
@@ -231,7 +244,7 @@ bool Frmcopy::restore(const QString& path)
     }
     // The data folder may have gone with the file. No connection is open between commands,
     // so the file can be replaced as it lies.
-    QDir().mkpath(platform::dataDir());
+    platform::makePrivateDir(platform::dataDir());
     if (!copyShowing(path, working, kRestoreFailed))
         return false;
     removeStaleJournals(working);

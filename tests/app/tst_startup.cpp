@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
+#include <qplatformdefs.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void routing_data();
     void routing();
     void secondStart_addsNoRowAndNeverOverwrites();
+    void dataIsPrivate_data();
+    void dataIsPrivate();
     void merge_bringsBackDeletedRowsAndKeepsEdits();
     void secondCopy_isRefused();
     void unusableDataRoot_endsWithItsMessage();
@@ -181,6 +185,42 @@ void TstStartup::secondStart_addsNoRowAndNeverOverwrites()
     }
     QCOMPARE(rowCounts(env.workingDb()), before);
     QCOMPARE(before.value("亲友资料"), 1);
+}
+
+void TstStartup::dataIsPrivate_data()
+{
+    // Modes of an existing data folder and file before the start; -1: none there yet.
+    QTest::addColumn<int>("folderBefore");
+    QTest::addColumn<int>("fileBefore");
+    QTest::addColumn<int>("folderAfter");
+    QTest::addColumn<int>("fileAfter");
+    QTest::newRow("first start") << -1 << -1 << 0700 << 0600;
+    QTest::newRow("readable by all, tightened") << 0755 << 0644 << 0700 << 0600;
+    QTest::newRow("stricter, never loosened") << 0700 << 0400 << 0700 << 0400;
+}
+
+void TstStartup::dataIsPrivate()
+{
+    QFETCH(int, folderBefore);
+    QFETCH(int, fileBefore);
+    QFETCH(int, folderAfter);
+    QFETCH(int, fileAfter);
+    test::TestEnv env(folderBefore < 0 ? test::TestEnv::Database::None : test::TestEnv::Database::Fresh);
+    const QString folder = QFileInfo(env.workingDb()).absolutePath();
+    const auto mode = [](const QString& path) {
+        QT_STATBUF st;
+        return QT_STAT(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    if (folderBefore >= 0) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(env.workingDb()).constData(), mode_t(fileBefore)) == 0);
+    }
+    {
+        StartupSession session;
+        QVERIFY(RunStartup(session));
+    }
+    QCOMPARE(mode(folder), folderAfter);
+    QCOMPARE(mode(env.workingDb()), fileAfter);
 }
 
 void TstStartup::merge_bringsBackDeletedRowsAndKeepsEdits()

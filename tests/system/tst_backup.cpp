@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kWaitMs = 300;
+constexpr QFileDevice::Permissions kGroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 QByteArray bytesOf(const QString& path)
 {
@@ -264,6 +266,8 @@ void TstBackup::backup()
 
     QCOMPARE(bytesOf(target), bytesOf(env.workingDb()));
     QCOMPARE(filesIn(env.home() + QStringLiteral("/vbdate")), QStringList{QStringLiteral("备份一.mdb")});
+    // A backup is the user's alone, whatever the file it replaced allowed.
+    QCOMPARE(QFile::permissions(target) & kGroupOrOther, QFileDevice::Permissions());
     QCOMPARE(spaceAskedFor, QStringList{target});
     QVERIFY(env.messages.shown.isEmpty());
     // The wait: every button hidden, the animation playing, events flowing.
@@ -351,6 +355,7 @@ void TstBackup::restore()
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(bytesOf(env.workingDb()), saved);
     QCOMPARE(bytesOf(backup), saved);
+    QCOMPARE(QFile::permissions(env.workingDb()) & kGroupOrOther, QFileDevice::Permissions());
     QCOMPARE(filesIn(env.dataRoot() + QStringLiteral("/velk")), QStringList{QStringLiteral("velkdb.mdb")});
     QCOMPARE(spaceAskedFor, QStringList{env.workingDb()});
     QVERIFY(during.seen && !during.copy && !during.exit && !during.help && during.animation);
@@ -378,6 +383,8 @@ void TstBackup::restoreRefused_data()
     QTest::newRow("damaged page") << "damaged";
     QTest::newRow("another program's key") << "foreign";
     QTest::newRow("right key, no 密码") << "nopasswords";
+    QTest::newRow("right key, only 密码") << "onlypasswords";
+    QTest::newRow("every table, one column missing") << "columnmissing";
     QTest::newRow("no such file") << "missing";
 }
 
@@ -407,6 +414,18 @@ void TstBackup::restoreRefused()
         QVERIFY(db::Db::create(source, &error));
         db::Db db(source);
         QVERIFY(db.exec(QStringLiteral("CREATE TABLE 网大 (网大 TEXT)")));
+    } else if (kind == QStringLiteral("onlypasswords")) {
+        // Our key and the passwords every start needs, but none of the user's data.
+        db::DbError error;
+        QVERIFY(db::Db::create(source, &error));
+        db::Db db(source);
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE 密码 (使用 TEXT, 管理 TEXT)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO 密码 VALUES ('1234', '5678')")));
+    } else if (kind == QStringLiteral("columnmissing")) {
+        QVERIFY(QFile::copy(env.workingDb(), source));
+        db::Db db(source);
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE 文摘")));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE 文摘 (大类 TEXT, 细类 TEXT, 标题 TEXT, 来源 TEXT, 内容 TEXT, 标志 INTEGER)")));
     }
     QCOMPARE(QFileInfo::exists(source), kind != QStringLiteral("missing"));
 
