@@ -1,0 +1,400 @@
+// GLib names a member "signals", which Qt's keyword macro would rewrite: GMime comes first.
+#include <gmime/gmime.h>
+
+#include "mail/smtpsession.h"
+
+#include "platform/seams.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+namespace mail {
+namespace {
+
+constexpr int kReplyWaitMs = 30000;
+
+QList<QSslCertificate>& trusted()
+{
+    static QList<QSslCertificate> certificates;
+    return certificates;
+}
+
+void initMime()
+{
+    static const bool done = [] {
+        g_mime_init();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// A header value on one line: line breaks become blanks, so no text typed by the user can
+// start a header of its own.
+QByteArray oneLine(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.toUtf8();
+}
+
+QByteArray crlfText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t.toUtf8();
+}
+
+GDateTime* toGDateTime(const QDateTime& when)
+{
+    const QDateTime local = when.isValid() ? when : QDateTime::currentDateTime();
+    GTimeZone* zone = g_time_zone_new_offset(local.offsetFromUtc());
+    const QDate d = local.date();
+    const QTime t = local.time();
+    GDateTime* result = g_date_time_new(zone, d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    g_time_zone_unref(zone);
+    return result;
+}
+
+QString replyText(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+} // namespace
+
+void setTrustedCertificates(const QList<QSslCertificate>& certificates) { trusted() = certificates; }
+
+QString heloDomain(const QString& from)
+{
+    const qsizetype at = from.lastIndexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? from.mid(at + 1).trimmed() : QString();
+    return domain.isEmpty() || !isSafeAddress(domain) ? QStringLiteral("localhost") : domain;
+}
+
+bool isSafeAddress(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    for (const QChar c : address) {
+        if (c.unicode() < 0x21 || c.unicode() == 0x7f || c == QLatin1Char('<') || c == QLatin1Char('>')
+            || c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+QByteArray buildMimeMessage(const SmtpMessage& m)
+{
+    initMime();
+    GMimeMessage* message = g_mime_message_new(TRUE);
+    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM, nullptr, m.from.toUtf8().constData());
+    const QByteArray name = oneLine(m.toName.trimmed());
+    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_TO, name.isEmpty() ? nullptr : name.constData(),
+                               m.to.toUtf8().constData());
+    g_mime_message_set_subject(message, oneLine(m.subject).constData(), "utf-8");
+    GDateTime* date = toGDateTime(m.date);
+    g_mime_message_set_date(message, date);
+    g_date_time_unref(date);
+    char* id = g_mime_utils_generate_message_id(heloDomain(m.from).toUtf8().constData());
+    g_mime_message_set_message_id(message, id);
+    g_free(id);
+
+    GMimeTextPart* body = g_mime_text_part_new_with_subtype("plain");
+    g_mime_text_part_set_text(body, crlfText(m.body).constData());
+    g_mime_text_part_set_charset(body, "utf-8");
+    g_mime_part_set_content_encoding(GMIME_PART(body), GMIME_CONTENT_ENCODING_BASE64);
+    g_mime_message_set_mime_part(message, GMIME_OBJECT(body));
+    g_object_unref(body);
+
+    GMimeFormatOptions* options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    char* text = g_mime_object_to_string(GMIME_OBJECT(message), options);
+    QByteArray result(text);
+    g_free(text);
+    g_mime_format_options_free(options);
+    g_object_unref(message);
+    return result;
+}
+
+QByteArray dotStuffed(const QByteArray& message)
+{
+    QByteArray out;
+    out.reserve(message.size() + message.size() / 50 + 8);
+    QByteArray text = message;
+    text.replace("\r\n", "\n");
+    const QList<QByteArray> lines = text.split('\n');
+    const qsizetype count = text.endsWith('\n') ? lines.size() - 1 : lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lines[i].startsWith('.'))
+            out += '.';
+        out += lines[i];
+        out += "\r\n";
+    }
+    out += ".\r\n";
+    return out;
+}
+
+SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SmtpSession::onTimeout);
+}
+
+SmtpSession::~SmtpSession()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+void SmtpSession::start(const SmtpServer& server, const SmtpMessage& message)
+{
+    m_server = server;
+    m_message = message;
+    m_running = true;
+    m_accepted = false;
+    m_tlsDone = false;
+    m_failure.clear();
+    m_buffer.clear();
+    m_lines.clear();
+    m_extensions.clear();
+
+    if (!isSafeAddress(message.from) || !isSafeAddress(message.to)) {
+        // Reported after the caller has connected to finished().
+        QTimer::singleShot(0, this, [this] { fail(QStringLiteral("邮件地址含有不允许的字符")); });
+        return;
+    }
+
+    if (m_socket) {
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    m_socket = new QSslSocket(this);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!trusted().isEmpty()) {
+        QList<QSslCertificate> cas = tls.caCertificates();
+        cas += trusted();
+        tls.setCaCertificates(cas);
+    }
+    m_socket->setSslConfiguration(tls);
+    m_socket->setPeerVerifyName(server.host);
+    connect(m_socket, &QSslSocket::readyRead, this, &SmtpSession::onReadyRead);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &SmtpSession::onSocketError);
+    connect(m_socket, &QSslSocket::sslErrors, this, &SmtpSession::onSocketError);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &SmtpSession::onDisconnected);
+    connect(m_socket, &QSslSocket::encrypted, this, [this] {
+        m_tlsDone = true;
+        if (m_step == Step::StartTls) {
+            // After STARTTLS the client says hello again and forgets what it learnt before.
+            m_extensions.clear();
+            send("EHLO " + heloDomain(m_message.from).toUtf8(), Step::Ehlo);
+        }
+    });
+
+    expectReply(Step::Greeting);
+    if (server.implicitTls || server.port == 465)
+        m_socket->connectToHostEncrypted(server.host, server.port);
+    else
+        m_socket->connectToHost(server.host, server.port);
+}
+
+void SmtpSession::expectReply(Step next)
+{
+    m_step = next;
+    m_timer.start(platform::timeoutMs(QStringLiteral("smtp-reply"), kReplyWaitMs));
+}
+
+void SmtpSession::send(const QByteArray& line, Step next)
+{
+    expectReply(next);
+    m_socket->write(line + "\r\n");
+}
+
+void SmtpSession::onReadyRead()
+{
+    const QByteArray chunk = m_socket->readAll();
+    if (!m_running)
+        return;
+    emit transcript(QString::fromUtf8(chunk));
+    m_buffer += chunk;
+    // A reply is one or more lines "ddd-text" ending with the line "ddd text".
+    for (qsizetype end; m_running && (end = m_buffer.indexOf('\n')) >= 0;) {
+        QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        m_lines += QString::fromUtf8(line);
+        if (line.size() >= 4 && line[3] == '-')
+            continue;
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        const QStringList lines = std::exchange(m_lines, {});
+        if (!ok) {
+            fail(QStringLiteral("服务器的回答无法识别：") + replyText(lines));
+            return;
+        }
+        m_timer.stop();
+        onReply(code, lines);
+    }
+}
+
+void SmtpSession::onReply(int code, const QStringList& lines)
+{
+    const QByteArray domain = heloDomain(m_message.from).toUtf8();
+    switch (m_step) {
+    case Step::Greeting:
+        if (code != 220)
+            return refuse(lines);
+        return send("EHLO " + domain, Step::Ehlo);
+    case Step::Ehlo:
+        if (code >= 500 && code < 600 && !m_tlsDone)
+            return send("HELO " + domain, Step::Helo);
+        if (code != 250)
+            return refuse(lines);
+        m_extensions.clear();
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            m_extensions += lines[i].mid(4).trimmed().toUpper();
+        return afterHello();
+    case Step::Helo:
+        if (code != 250)
+            return refuse(lines);
+        return afterHello();
+    case Step::StartTls:
+        if (code != 220)
+            return refuse(lines);
+        m_socket->startClientEncryption();
+        return expectReply(Step::StartTls); // the hello follows once the link is encrypted
+    case Step::AuthLogin:
+        if (code != 334)
+            return refuse(lines);
+        return send(m_server.user.toUtf8().toBase64(), Step::AuthUser);
+    case Step::AuthUser:
+        if (code != 334)
+            return refuse(lines);
+        return send(m_server.password.toUtf8().toBase64(), Step::AuthPassword);
+    case Step::AuthPassword:
+    case Step::AuthPlain:
+        if (code != 235)
+            return refuse(lines);
+        return send("MAIL FROM:<" + m_message.from.toUtf8() + ">", Step::MailFrom);
+    case Step::MailFrom:
+        if (code != 250)
+            return refuse(lines);
+        return send("RCPT TO:<" + m_message.to.toUtf8() + ">", Step::RcptTo);
+    case Step::RcptTo:
+        if (code != 250 && code != 251)
+            return refuse(lines);
+        return send("DATA", Step::Data);
+    case Step::Data:
+        if (code != 354)
+            return refuse(lines);
+        expectReply(Step::Message);
+        m_socket->write(dotStuffed(buildMimeMessage(m_message)));
+        return;
+    case Step::Message:
+        if (code != 250)
+            return refuse(lines);
+        m_accepted = true;
+        return send("QUIT", Step::Quit);
+    case Step::Quit:
+        return finish();
+    case Step::Idle:
+    case Step::Connect:
+        return;
+    }
+}
+
+void SmtpSession::afterHello()
+{
+    auto offers = [this](const QString& keyword) {
+        for (const QString& e : std::as_const(m_extensions))
+            if (e == keyword || e.startsWith(keyword + QLatin1Char(' ')))
+                return true;
+        return false;
+    };
+    if (!m_tlsDone && offers(QStringLiteral("STARTTLS")))
+        return send("STARTTLS", Step::StartTls);
+    if (m_server.authenticate) {
+        QStringList mechanisms;
+        for (const QString& e : std::as_const(m_extensions))
+            if (e.startsWith(QLatin1String("AUTH ")) || e.startsWith(QLatin1String("AUTH=")))
+                mechanisms += e.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (mechanisms.contains(QLatin1String("LOGIN")))
+            return send("AUTH LOGIN", Step::AuthLogin);
+        if (mechanisms.contains(QLatin1String("PLAIN"))) {
+            const QByteArray token = QByteArray() + '\0' + m_server.user.toUtf8() + '\0' + m_server.password.toUtf8();
+            return send("AUTH PLAIN " + token.toBase64(), Step::AuthPlain);
+        }
+        return fail(QStringLiteral("服务器不提供身份验证（AUTH LOGIN 或 AUTH PLAIN）"));
+    }
+    send("MAIL FROM:<" + m_message.from.toUtf8() + ">", Step::MailFrom);
+}
+
+void SmtpSession::refuse(const QStringList& lines)
+{
+    fail(replyText(lines));
+}
+
+void SmtpSession::fail(const QString& reason)
+{
+    if (!m_running)
+        return;
+    if (m_failure.isEmpty())
+        m_failure = reason;
+    // Say goodbye without waiting for the answer; the link goes either way.
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_step != Step::Quit
+        && m_step != Step::Message && m_step != Step::StartTls) {
+        m_socket->write("QUIT\r\n");
+        m_socket->flush();
+    }
+    finish();
+}
+
+void SmtpSession::finish()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_timer.stop();
+    m_step = Step::Idle;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->disconnectFromHost();
+        else
+            m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    emit finished(m_accepted);
+}
+
+void SmtpSession::onTimeout()
+{
+    if (m_step == Step::Quit)
+        return finish(); // the message was accepted already
+    fail(QStringLiteral("服务器在%1秒内没有回答").arg((m_timer.interval() + 999) / 1000));
+}
+
+void SmtpSession::onSocketError()
+{
+    if (!m_running || !m_socket)
+        return;
+    if (m_step == Step::Quit)
+        return finish();
+    QString reason = m_socket->errorString();
+    if (const auto errors = m_socket->sslHandshakeErrors(); !errors.isEmpty())
+        reason = errors.first().errorString();
+    fail(reason);
+}
+
+void SmtpSession::onDisconnected()
+{
+    if (!m_running)
+        return;
+    if (m_step == Step::Quit)
+        return finish();
+    fail(QStringLiteral("服务器断开了连接"));
+}
+
+} // namespace mail
