@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/reminders.h"
 #include "contacts/frmfriend.h"
+#include "mail/frmmail.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
@@ -42,6 +43,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmYhzl"), [] { return new FrmYhzl; }},
         {QStringLiteral("FrmJczl"), backgroundWindow},
         {QStringLiteral("Frmcopy"), [] { return new Frmcopy; }},
+        {QStringLiteral("FrmMail"), [] { return new FrmMail; }},
     };
     return table;
 }
@@ -50,7 +52,6 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmMail"), QStringLiteral("发送邮件")},
         {QStringLiteral("FrmGetMail"), QStringLiteral("接收电子邮件")},
         {QStringLiteral("FrmMailAdess"), QStringLiteral("信箱地址编辑")},
         {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
