@@ -180,6 +180,12 @@ bool RunStartup(StartupSession& session)
     platform::makePrivateFile(working);
 
     MergeShippedLookups(working, shipped);
+    {
+        // Tables added since the working file was made.
+        db::Db database(working);
+        for (const QString& statement : db::addedTableStatements())
+            database.exec(statement);
+    }
 
     session.mainWindow = std::make_unique<MDIFzcyhtj>();
     session.mainWindow->show();

@@ -56,6 +56,16 @@ const std::initializer_list<TableSpec> kTables = {
     {"网细", {{"网细", 'T'}}},
 };
 
+// Tables added after the first data files were made. New files get them from the shipped
+// database; start-up creates them in a file that lacks them, and a backup without them is
+// still a whole backup.
+const std::initializer_list<TableSpec> kAddedTables = {
+    // The mailbox the inbox reads: server, port, security ("TLS", "STLS" or "PLAIN"),
+    // account, password, and the SHA-256 of a server certificate the user chose to trust.
+    {"收信设置", {{"服务器", 'T'}, {"端口", 'N'}, {"安全", 'T'}, {"帐号", 'T'}, {"密码", 'T'},
+                  {"证书", 'T'}}},
+};
+
 // Unique keys (a repeated key adds nothing) and plain lookup indexes.
 const char* const kIndexes[] = {
     "CREATE UNIQUE INDEX bhxh ON 附表 (\"00\")",
@@ -107,15 +117,34 @@ const QVector<TableDef>& tables()
     return defs;
 }
 
+namespace {
+
+QString createTable(const TableSpec& t, bool ifMissing)
+{
+    QStringList cols;
+    for (const ColumnSpec& c : t.columns)
+        cols << u'"' + QString::fromUtf8(c.name) + QStringLiteral("\" ") + columnType(c.kind);
+    return QStringLiteral("CREATE TABLE %1\"%2\" (%3)")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QString::fromUtf8(t.name), cols.join(u", "));
+}
+
+} // namespace
+
+QStringList addedTableStatements()
+{
+    QStringList out;
+    for (const TableSpec& t : kAddedTables)
+        out << createTable(t, true);
+    return out;
+}
+
 QStringList schemaStatements()
 {
     QStringList out;
-    for (const TableSpec& t : kTables) {
-        QStringList cols;
-        for (const ColumnSpec& c : t.columns)
-            cols << u'"' + QString::fromUtf8(c.name) + QStringLiteral("\" ") + columnType(c.kind);
-        out << QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(QString::fromUtf8(t.name), cols.join(u", "));
-    }
+    for (const TableSpec& t : kTables)
+        out << createTable(t, false);
+    for (const TableSpec& t : kAddedTables)
+        out << createTable(t, false);
     for (const char* ix : kIndexes)
         out << QString::fromUtf8(ix);
     out << QString::fromUtf8(kGetmailView);

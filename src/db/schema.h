@@ -14,10 +14,14 @@ struct TableDef {
     QStringList columns; // in their stored order
 };
 
-// Every permanent table, in the order the shipped database creates them.
+// Every permanent table of the first data files, in the order the shipped database creates
+// them (the tables added later are not among them: see addedTableStatements).
 const QVector<TableDef>& tables();
 // CREATE TABLE, CREATE INDEX and CREATE VIEW statements of the whole schema.
 QStringList schemaStatements();
+// CREATE TABLE IF NOT EXISTS for the tables added after the first data files were made;
+// start-up runs them on the working file.
+QStringList addedTableStatements();
 
 // The five lookup tables whose shipped rows are merged into the working database at start.
 const QStringList& mergedLookupTables();
