@@ -60,6 +60,7 @@ void TstDatabase::schema_hasEveryTableWithColumnsInOrder()
         {"网址", "总类 细类 名称 网址 内容 标记"},
         {"网大", "网大"},
         {"网细", "网细"},
+        {"收信设置", "服务器 端口 安全 帐号 密码 证书"},
     };
     test::TestEnv env;
     Db d(env.workingDb());
