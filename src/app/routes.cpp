@@ -4,6 +4,7 @@
 #include "app/reminders.h"
 #include "contacts/frmfriend.h"
 #include "mail/frmmail.h"
+#include "schedule/frmdswz.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
@@ -44,6 +45,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmJczl"), backgroundWindow},
         {QStringLiteral("Frmcopy"), [] { return new Frmcopy; }},
         {QStringLiteral("FrmMail"), [] { return new FrmMail; }},
+        {QStringLiteral("FrmDswz"), [] { return new FrmDswz; }},
     };
     return table;
 }
@@ -56,7 +58,6 @@ const QHash<QString, QString>& placeholderCaptions()
         {QStringLiteral("FrmMailAdess"), QStringLiteral("信箱地址编辑")},
         {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
-        {QStringLiteral("FrmDswz"), QStringLiteral("精彩文摘采撷")},
         {QStringLiteral("FrmFlfg"), QStringLiteral("法律法规登录")},
         {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},

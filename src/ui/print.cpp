@@ -15,13 +15,15 @@
 
 namespace ui {
 
-QString PrintViaWord(const QString& head, const QString& body)
+QString PrintViaWord(const QString& head, const QString& body) { return PrintViaWord(head, body, ErrorLayout::A); }
+
+QString PrintViaWord(const QString& head, const QString& body, ErrorLayout layout)
 {
     // The document lives in the temporary folder; the word processor keeps it open.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velnori-XXXXXX.odt"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能建立打印文档：") + file.errorString()});
+        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能建立打印文档：") + file.errorString()}, layout);
         return QString();
     }
     const QString path = file.fileName();
@@ -49,11 +51,11 @@ QString PrintViaWord(const QString& head, const QString& body)
     QTextDocumentWriter writer(path, "odf");
     if (!writer.write(&document)) {
         QFile::remove(path);
-        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能写入打印文档：") + path});
+        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能写入打印文档：") + path}, layout);
         return QString();
     }
     if (!platform::openUrl(QUrl::fromLocalFile(path))) {
-        ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开文档的文字处理程序。")});
+        ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开文档的文字处理程序。")}, layout);
         return QString();
     }
     return path;
