@@ -359,6 +359,47 @@ private slots:
         QVERIFY(select(QStringLiteral("select * from 发信")).isEmpty());
     }
 
+    void nameWithoutAddressGetsNoConversation()
+    {
+        test::TestEnv env;
+        profile(kSender, SmtpPeer::password());
+        addressBook({{QStringLiteral("张三"), QStringLiteral("zhang@example.net")},
+                     {QStringLiteral("李四"), QStringLiteral("li@example.net")}});
+        Win win;
+        win.set("TxtUser", SmtpPeer::user());
+        win.server(SmtpPeer::port(0));
+        win.compose({"张三", "李四"});
+        exec(QStringLiteral("delete from 电子信箱 where 名称='张三'")); // gone after the list was read
+        QVERIFY(win.send());
+        const auto got = SmtpPeer::received();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["rcpt_tos"].toArray(), QJsonArray{"li@example.net"});
+        QVERIFY(env.messages.last().text.contains(QStringLiteral("张三：电子信箱中没有此收件人的地址")));
+        // Logged as sent: only the one who got a copy.
+        QCOMPARE(select(QStringLiteral("select 姓名 from 发信")).value(0).value(0).toString(), QStringLiteral("李四。"));
+    }
+
+    void clearScreen()
+    {
+        test::TestEnv env;
+        profile(kSender, QStringLiteral("pw"));
+        Win win;
+        win.set("TxtFrom", QStringLiteral("other@example.com"));
+        win.set("TxtSubject", QStringLiteral("主题"));
+        win.set("TxtContent", QStringLiteral("正文"));
+        win.set("TxtSmtpPort", QStringLiteral("587"));
+        win.get<QCheckBox>("ChkSmtp")->setChecked(false);
+        win.get<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        win.click("CmdQcls");
+        QCOMPARE(win.line("TxtFrom")->text(), kSender);
+        QVERIFY(win.line("TxtSubject")->text().isEmpty());
+        QVERIFY(win.get<QPlainTextEdit>("TxtContent")->toPlainText().isEmpty());
+        QCOMPARE(win.line("TxtSmtpPort")->text(), QStringLiteral("25"));
+        QVERIFY(win.get<QCheckBox>("ChkSmtp")->isChecked());
+        QCOMPARE(win.get<QTabWidget>("SSTab1")->currentIndex(), 0);
+        QTRY_VERIFY(win.line("TxtFrom")->hasFocus());
+    }
+
     void namesTextIsCutTo200()
     {
         test::TestEnv env;

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("a line over 998 bytes") << QStringLiteral("长行") << QString(700, QChar(0x4e2d));
         QTest::newRow("2800 characters") << QStringLiteral("长信")
                                           << QString(2800, QChar(0x6587)).replace(1000, 1, QLatin1Char('\n'));
+        QTest::newRow("a long subject, folded") << QString(300, QChar(0x9898)) << QStringLiteral("正文");
+        QTest::newRow("mixed subject") << QStringLiteral("Re: 会议 agenda 第2版 (final)") << QStringLiteral("正文");
         QTest::newRow("ASCII and blanks kept")
             << QStringLiteral("  spaced subject  ") << QStringLiteral("  indented\n\ttabbed\n\nlast");
     }
