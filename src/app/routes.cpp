@@ -4,6 +4,7 @@
 #include "app/reminders.h"
 #include "contacts/frmfriend.h"
 #include "mail/frmmail.h"
+#include "mail/frmmailadess.h"
 #include "schedule/frmdswz.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
@@ -46,6 +47,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("Frmcopy"), [] { return new Frmcopy; }},
         {QStringLiteral("FrmMail"), [] { return new FrmMail; }},
         {QStringLiteral("FrmDswz"), [] { return new FrmDswz; }},
+        {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
     };
     return table;
 }
@@ -55,7 +57,6 @@ const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
         {QStringLiteral("FrmGetMail"), QStringLiteral("接收电子邮件")},
-        {QStringLiteral("FrmMailAdess"), QStringLiteral("信箱地址编辑")},
         {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
         {QStringLiteral("FrmFlfg"), QStringLiteral("法律法规登录")},
