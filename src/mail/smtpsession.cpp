@@ -276,7 +276,7 @@ void SmtpSession::onReply(int code, const QStringList& lines)
     case Step::AuthPlain:
         if (code != 235)
             return refuse(lines);
-        return send("MAIL FROM:<" + m_message.from.toUtf8() + ">", Step::MailFrom);
+        return sendMailFrom();
     case Step::MailFrom:
         if (code != 250)
             return refuse(lines);
@@ -327,6 +327,11 @@ void SmtpSession::afterHello()
         }
         return fail(QStringLiteral("服务器不提供身份验证（AUTH LOGIN 或 AUTH PLAIN）"));
     }
+    sendMailFrom();
+}
+
+void SmtpSession::sendMailFrom()
+{
     send("MAIL FROM:<" + m_message.from.toUtf8() + ">", Step::MailFrom);
 }
 

@@ -85,6 +85,7 @@ private:
     void onReadyRead();
     void onReply(int code, const QStringList& lines);
     void afterHello();
+    void sendMailFrom();
     void send(const QByteArray& line, Step next);
     void expectReply(Step next);
     void fail(const QString& reason);
