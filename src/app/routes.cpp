@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/reminders.h"
 #include "contacts/frmfriend.h"
+#include "mail/frmgetmail.h"
 #include "mail/frmmail.h"
 #include "mail/frmmailadess.h"
 #include "schedule/frmdswz.h"
@@ -45,6 +46,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmYhzl"), [] { return new FrmYhzl; }},
         {QStringLiteral("FrmJczl"), backgroundWindow},
         {QStringLiteral("Frmcopy"), [] { return new Frmcopy; }},
+        {QStringLiteral("FrmGetMail"), [] { return new FrmGetMail; }},
         {QStringLiteral("FrmMail"), [] { return new FrmMail; }},
         {QStringLiteral("FrmDswz"), [] { return new FrmDswz; }},
         {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
@@ -56,7 +58,6 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmGetMail"), QStringLiteral("接收电子邮件")},
         {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
         {QStringLiteral("FrmFlfg"), QStringLiteral("法律法规登录")},

@@ -163,6 +163,7 @@ bool Pop3Client::signOn(const Pop3Settings& settings)
     quit();
     m_error.clear();
     m_untrusted.clear();
+    m_accountRefused = false;
     m_trusted = settings.trustedCertificate.trimmed().toLower();
     if (settings.server.trimmed().isEmpty())
         return fail(QStringLiteral("没有设置收信服务器"));
@@ -229,7 +230,10 @@ bool Pop3Client::signOn(const Pop3Settings& settings)
 
     if (!command("USER " + settings.account.trimmed().toUtf8())
         || !command("PASS " + settings.password.toUtf8(), nullptr, true)) {
-        m_error = QStringLiteral("收信帐号或密码错误（") + m_error + u'）';
+        // A refusal is an answer; a broken connection is not the account's fault.
+        m_accountRefused = m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+        if (m_accountRefused)
+            m_error = QStringLiteral("收信帐号或密码错误（") + m_error + u'）';
         drop();
         return false;
     }

@@ -64,6 +64,8 @@ public:
 
     // The last failure, as the user reads it. Never holds the password.
     QString errorText() const { return m_error; }
+    // The last signOn failed because the server refused the account or the password.
+    bool accountRefused() const { return m_accountRefused; }
     // The SHA-256 (hex) of the certificate the server showed when it was not trusted.
     QString untrustedCertificate() const { return m_untrusted; }
 
@@ -88,6 +90,7 @@ private:
     QVector<qint64> m_sizes;         // LIST sizes, by position
     QHash<QString, QByteArray> m_cache;
     bool m_signedOn = false;
+    bool m_accountRefused = false;
 };
 
 } // namespace mail
