@@ -7,6 +7,7 @@
 #include "mail/frmmail.h"
 #include "mail/frmmailadess.h"
 #include "schedule/frmdswz.h"
+#include "schedule/frmflfg.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
@@ -49,6 +50,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmGetMail"), [] { return new FrmGetMail; }},
         {QStringLiteral("FrmMail"), [] { return new FrmMail; }},
         {QStringLiteral("FrmDswz"), [] { return new FrmDswz; }},
+        {QStringLiteral("FrmFlfg"), [] { return new FrmFlfg; }},
         {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
     };
     return table;
@@ -60,7 +62,6 @@ const QHash<QString, QString>& placeholderCaptions()
     static const QHash<QString, QString> table = {
         {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
-        {QStringLiteral("FrmFlfg"), QStringLiteral("法律法规登录")},
         {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
         {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},
