@@ -5,6 +5,7 @@
 #include "contacts/frmfriend.h"
 #include "mail/frmgetmail.h"
 #include "mail/frmmail.h"
+#include "mail/frmiedress.h"
 #include "mail/frmmailadess.h"
 #include "schedule/frmdswz.h"
 #include "schedule/frmflfg.h"
@@ -52,6 +53,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmDswz"), [] { return new FrmDswz; }},
         {QStringLiteral("FrmFlfg"), [] { return new FrmFlfg; }},
         {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
+        {QStringLiteral("FrmIedress"), [] { return new FrmIedress; }},
     };
     return table;
 }
@@ -60,7 +62,6 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmIedress"), QStringLiteral("网址书签收藏")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
         {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
