@@ -1,6 +1,8 @@
 #pragma once
-// Every statement of the contact window, in one place. Values are always bound (?); text
-// lists sort by pinyin; contains-searches escape their value (db::likeContains).
+// Every statement of the contact window, in one place; the rows it writes into the bookmarks
+// and the mail address book use the mail module's statements (mail/mailrows.h). Values are
+// always bound (?); text lists sort by pinyin; contains-searches escape their value
+// (db::likeContains).
 
 #include <QString>
 #include <QStringList>
@@ -40,26 +42,10 @@ inline const QString kUpdateFriend = QStringLiteral(
     "UPDATE 亲友资料 SET 性别=?,手机=?,传呼=?,宅电=?,单位=?,邮编=?,单电=?,职务=?,单地=?,"
     "住址=?,生日=?,星座=?,网址=?,信箱=?,补充=?,标志=?,提醒=? WHERE 姓名=?");
 
-// Deleting a friend: the record, its relatives, its own bookmark and its mail-book row.
+// Deleting a friend: the record and its relatives (its bookmark and mail-book row go too,
+// through the mail module's statements).
 inline const QString kDeleteFriend = QStringLiteral("DELETE FROM 亲友资料 WHERE 姓名 = ?");
 inline const QString kDeleteFriendRelatives = QStringLiteral("DELETE FROM 亲属资料 WHERE 亲友 = ?");
-inline const QString kDeleteFriendBookmark = QStringLiteral("DELETE FROM 网址 WHERE 细类 = ?");
-inline const QString kDeleteFriendMail = QStringLiteral("DELETE FROM 电子信箱 WHERE 名称 = ?");
-
-// ---------------------------------------------------------------- rows a friend writes elsewhere
-
-// The friend's bookmark sits in main category 个人网页 and a sub-category of its own,
-// named after the friend + 网页. A repeated key adds nothing.
-inline const QString kPersonalPages = QStringLiteral("个人网页");
-inline const QString kPagesSuffix = QStringLiteral("网页");
-inline const QString kInsertWebMain = QStringLiteral("INSERT OR IGNORE INTO 网大 VALUES (?)");
-inline const QString kInsertWebSub = QStringLiteral("INSERT OR IGNORE INTO 网细 VALUES (?)");
-// 总类, 细类, 名称, 网址, 内容, 标记
-inline const QString kInsertBookmark = QStringLiteral("INSERT OR IGNORE INTO 网址 VALUES (?,?,?,?,?,?)");
-inline const QString kUpdateBookmark = QStringLiteral("UPDATE 网址 SET 网址 = ?, 标记 = ? WHERE 细类 = ?");
-// 名称, 信箱
-inline const QString kInsertMail = QStringLiteral("INSERT OR IGNORE INTO 电子信箱 VALUES (?,?)");
-inline const QString kUpdateMail = QStringLiteral("UPDATE 电子信箱 SET 信箱 = ? WHERE 名称 = ?");
 
 // ---------------------------------------------------------------- relatives (亲属资料)
 

@@ -4,13 +4,15 @@
 #include "contacts/zodiac.h"
 #include "db/database.h"
 #include "db/dates.h"
+#include "mail/mailrows.h"
 #include "platform/seams.h"
 #include "system/categorylist.h"
 #include "system/frmjymm.h"
 #include "ui/busy.h"
-#include "ui/errorbox.h"
+#include "ui/command.h"
 #include "ui/grid.h"
 #include "ui/gridwidth.h"
+#include "ui/linkbox.h"
 #include "ui/message.h"
 #include "ui/readrows.h"
 #include "ui/shared.h"
@@ -25,14 +27,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <QTextCursor>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +50,7 @@ using ui::setBoxText;
 using ui::trimBox;
 using ui::trimToStored;
 namespace sql = contacts::sql;
+namespace mailsql = mail::sql;
 
 namespace {
 
@@ -81,55 +82,14 @@ constexpr int kRelativeSexAtReset = 0; // 男
 
 enum Page { FriendPage = 0, FamilyPage = 1, SignPage = 2 };
 
-// A stored ISO date as the entry boxes show it (yyyy-m-d).
-QString storedDateForBox(const QString& stored)
-{
-    const QDate d = db::fromSqlDate(stored);
-    return d.isValid() ? db::toUiDate(d) : trimBlanks(stored);
-}
-
-// The values of a record's boxes in stored column order: check boxes as 0/1, the date box
-// as an ISO date, every other box as its text.
-QVariantList valuesOf(const QVector<QWidget*>& columns, const QWidget* dateBox)
-{
-    QVariantList values;
-    values.reserve(columns.size());
-    for (const QWidget* w : columns) {
-        if (auto* check = qobject_cast<const QCheckBox*>(w))
-            values.append(flag(check));
-        else if (w == dateBox)
-            values.append(db::toSqlDate(db::parseUiDate(boxText(w))));
-        else
-            values.append(boxText(w));
-    }
-    return values;
-}
-
-// Fills a record's boxes from a stored row, column k into columns[k] for k >= first: values
-// trimmed (keptAsStored excepted), the date as yyyy-m-d, check boxes from 0/1.
-void fillFrom(const QVector<QWidget*>& columns, const QStringList& row, int first,
-              const QWidget* dateBox, const QWidget* keptAsStored = nullptr)
-{
-    for (int k = first; k < columns.size() && k < row.size(); ++k) {
-        QWidget* w = columns.at(k);
-        if (auto* check = qobject_cast<QCheckBox*>(w))
-            check->setChecked(row.at(k).toInt() == 1);
-        else if (w == dateBox)
-            setBoxText(w, storedDateForBox(row.at(k)));
-        else
-            setBoxText(w, w == keptAsStored ? row.at(k) : trimBlanks(row.at(k)));
-    }
-}
-
 } // namespace
 
 // ==================================================================== construction
 
-FrmFriend::FrmFriend(QWidget* parent) : QWidget(parent), m_keys(new ui::KeyFlow(this))
+FrmFriend::FrmFriend(QWidget* parent)
+    : ui::FunctionWindow(QStringLiteral("FrmFriend"), QStringLiteral("通讯录资料登录"), parent),
+      m_keys(new ui::KeyFlow(this))
 {
-    setObjectName(QStringLiteral("FrmFriend"));
-    setWindowTitle(QStringLiteral("通讯录资料登录"));
-
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto* friendPage = new QWidget;
@@ -147,23 +107,10 @@ FrmFriend::FrmFriend(QWidget* parent) : QWidget(parent), m_keys(new ui::KeyFlow(
     buildFriendPage(friendPage);
     buildFamilyPage(familyPage);
     buildSignPage(signPage);
-    // The boxes of a friend's and of a relative's record, in stored column order.
-    m_friendColumns = {TxtName, CboXb,   TxtHand, TxtCall, TxtZtel, TxtDwmc, TxtYzbm, TxtPhon, TxtZwmc,
-                       TxtDwdz, TxtDres, TxtDate, TxtXzqk, TxtIeAd, TxtMail, TxtQksm, ChkBmsz, ChkZltx};
-    m_relativeColumns = {TxtName,   TxtQyname, CboQyxb, CboQygxqk, TxtQywork, TxtQyzw,
-                         TxtQyhand, TxtQycall, TxtQyte, TxtQysr,   TxtQyxz,   ChkQytx};
+    buildRecordPages();
     buildKeyTables();
+    buildLinks();
     connectCommands();
-
-    // Pointing at the tab control takes the link look off the web and mail boxes.
-    for (QWidget* w : {static_cast<QWidget*>(SSTab1->tabBar()), friendPage, familyPage, signPage}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
-    for (QWidget* w : {TxtIeAd, TxtMail}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
     CmdSave->installEventFilter(this);
 
     Pxfs = sql::kFriendOrder.at(0);
@@ -171,6 +118,45 @@ FrmFriend::FrmFriend(QWidget* parent) : QWidget(parent), m_keys(new ui::KeyFlow(
     MSFGrid1->setFormatString(kRelativeGridFormat);
     ReadColW();
     Qpcls();
+}
+
+// The two stored records: their boxes in stored column order, their statements, refusals,
+// checks and resets.
+void FrmFriend::buildRecordPages()
+{
+    m_friend = {
+        .form = ui::FormMap({TxtName, CboXb, TxtHand, TxtCall, TxtZtel, TxtDwmc, TxtYzbm, TxtPhon, TxtZwmc, TxtDwdz,
+                             TxtDres, TxtDate, TxtXzqk, TxtIeAd, TxtMail, TxtQksm, ChkBmsz, ChkZltx},
+                            {TxtDate}),
+        .keyColumns = 1, // 姓名
+        .byKey = sql::kFriendByName,
+        .insert = sql::kInsertFriend,
+        .update = sql::kUpdateFriend,
+        .remove = sql::kDeleteFriend,
+        .nameBox = TxtName,
+        .alreadyStored = QStringLiteral("亲友资料的姓名系统已经登录，不能保存"),
+        .notStoredEdit = QStringLiteral("亲友资料的姓名系统没有登录，不能修改"),
+        .notStoredDelete = {}, // a friend's delete refuses nothing
+        .check = [this] { return srqkjy(); },
+        .reset = [this] { Qpcls(); },
+    };
+    m_relative = {
+        .form = ui::FormMap({TxtName, TxtQyname, CboQyxb, CboQygxqk, TxtQywork, TxtQyzw, TxtQyhand, TxtQycall,
+                             TxtQyte, TxtQysr, TxtQyxz, ChkQytx},
+                            {TxtQysr}),
+        .keyColumns = 2, // 亲友, 姓名
+        .byKey = sql::kRelativeByPair,
+        .insert = sql::kInsertRelative,
+        .update = sql::kUpdateRelative,
+        .remove = sql::kDeleteRelative,
+        .nameBox = TxtQyname,
+        .alreadyStored = QStringLiteral("亲属资料的姓名系统已经登录，不能保存"),
+        .notStoredEdit = QStringLiteral("亲属资料的姓名系统没有登录，不能修改"),
+        .notStoredDelete = QStringLiteral("亲属资料的姓名系统没有登录，不能删除"),
+        // Without a chosen friend the relatives' commands do nothing.
+        .check = [this] { return !trimBlanks(friendName()).isEmpty() && srqyjy(); },
+        .reset = [this] { Qpqy(); },
+    };
 }
 
 QSize FrmFriend::sizeHint() const { return QSize(1120, 700); }
@@ -432,50 +418,90 @@ void FrmFriend::buildKeyTables()
 
 void FrmFriend::connectCommands()
 {
-    connect(CmdSave, &QPushButton::clicked, this, &FrmFriend::saveFriend);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmFriend::editFriend);
-    connect(CmdDele, &QPushButton::clicked, this, &FrmFriend::deleteFriend);
-    connect(CmdSeek, &QPushButton::clicked, this, &FrmFriend::searchFriends);
-    connect(CmdQcls, &QPushButton::clicked, this, [this] {
+    // Every command runs as one: a failing data file shows one error box, however many
+    // lists the command refills.
+    const auto on = [this](QPushButton* button, std::function<void()> command) {
+        ui::connectCommand(button, &QPushButton::clicked, this, std::move(command));
+    };
+    on(CmdSave, [this] { recordCommand(m_friend, Action::Save, [this](db::Db& d) { return writeSideRows(d, QStringLiteral(" ")); }); });
+    on(CmdEdit, [this] {
+        recordCommand(m_friend, Action::Edit, [this](db::Db& d) {
+            return writeSideRows(d, QString(kFriendBlanks, u' ')) && updateSideRows(d);
+        });
+    });
+    on(CmdDele, [this] { deleteFriend(); });
+    on(CmdSeek, [this] { searchFriends(); });
+    on(CmdQcls, [this] {
         Qpcls();
         TxtName->setFocus();
     });
-    connect(CmdFixg, &QPushButton::clicked, this, [this] { showPersonality(TxtXzqk); });
-    connect(Command1, &QPushButton::clicked, this, &FrmFriend::exportFriends);
-    connect(CmdLxdl, &QPushButton::clicked, this, &FrmFriend::openItinerary);
-    connect(CmdExit, &QPushButton::clicked, this, &FrmFriend::closeWindow);
-    connect(ChkBmsz, &QCheckBox::clicked, this, &FrmFriend::hideFlagClicked);
-    connect(MSFGrid0, &ui::Grid::headingClicked, this, &FrmFriend::sortFriends);
-    connect(MSFGrid0, &ui::Grid::rowClicked, this, [this](int row) { loadFriend(row); });
+    on(CmdFixg, [this] { showPersonality(TxtXzqk); });
+    on(Command1, [this] { exportFriends(); });
+    on(CmdLxdl, [this] { openItinerary(); });
+    on(CmdExit, [this] { closeWindow(); });
+    ui::connectCommand(ChkBmsz, &QCheckBox::clicked, this, [this](bool ticked) { hideFlagClicked(ticked); });
+    ui::connectCommand(MSFGrid0, &ui::Grid::headingClicked, this, [this](int column) { sortFriends(column); });
+    ui::connectCommand(MSFGrid0, &ui::Grid::rowClicked, this, [this](int row, int) { loadFriend(row); });
 
-    connect(CmdQybc, &QPushButton::clicked, this, &FrmFriend::saveRelative);
-    connect(CmdQyxg, &QPushButton::clicked, this, &FrmFriend::editRelative);
-    connect(CmdQysc, &QPushButton::clicked, this, &FrmFriend::deleteRelative);
-    connect(CmdQyqp, &QPushButton::clicked, this, [this] {
+    on(CmdQybc, [this] { recordCommand(m_relative, Action::Save); });
+    on(CmdQyxg, [this] { recordCommand(m_relative, Action::Edit); });
+    on(CmdQysc, [this] {
+        if (ui::askYesNo(QStringLiteral("确实要删除此条好友家人内容吗？"), ui::Icon::Information))
+            recordCommand(m_relative, Action::Delete);
+    });
+    on(CmdQyqp, [this] {
         Qpqy();
         TxtQyname->setFocus();
     });
-    connect(CmdQygx, &QPushButton::clicked, this, [this] { showPersonality(TxtQyxz); });
-    connect(CmdGxwh, &QPushButton::clicked, this, [this] {
-        CategoryListWindow::open(CategoryMember::Relation, this, [this] { CboQygxAdd(); });
-    });
-    connect(CmdQylx, &QPushButton::clicked, this, &FrmFriend::openItinerary);
-    connect(CmdQyba, &QPushButton::clicked, this, [this] {
+    on(CmdQygx, [this] { showPersonality(TxtQyxz); });
+    on(CmdGxwh, [this] { CategoryListWindow::open(CategoryMember::Relation, this, [this] { CboQygxAdd(); }); });
+    on(CmdQylx, [this] { openItinerary(); });
+    on(CmdQyba, [this] {
         Qpqy();
         SSTab1->setCurrentIndex(FriendPage);
     });
-    connect(MSFGrid1, &ui::Grid::headingClicked, this, &FrmFriend::sortRelatives);
-    connect(MSFGrid1, &ui::Grid::rowClicked, this, [this](int row) { loadRelative(row); });
+    ui::connectCommand(MSFGrid1, &ui::Grid::headingClicked, this, [this](int column) { sortRelatives(column); });
+    ui::connectCommand(MSFGrid1, &ui::Grid::rowClicked, this, [this](int row, int) { loadRelative(row); });
 
-    connect(CmdBack, &QPushButton::clicked, this, [this] { leaveSignPage(FriendPage); });
-    connect(CmdBase, &QPushButton::clicked, this, [this] { leaveSignPage(FamilyPage); });
+    on(CmdBack, [this] { leaveSignPage(FriendPage); });
+    on(CmdBase, [this] { leaveSignPage(FamilyPage); });
 }
 
-bool FrmFriend::failed(db::Db& database, bool ok)
+void FrmFriend::recordCommand(const RecordPage& page, Action action, const std::function<bool(db::Db&)>& sideRows)
 {
-    if (!ok)
-        ui::ShowErrorBox(database.error());
-    return !ok;
+    if (!page.check())
+        return;
+    const QVariantList values = page.form.values();
+    const QVariantList key = values.mid(0, page.keyColumns);
+    // A save needs a name not stored yet; an edit or a delete a stored one.
+    bool found = false;
+    const auto refused = [&] { return found == (action == Action::Save); };
+    const bool done = ui::runCommand([&](db::Db& d) {
+        if ((sideRows && !sideRows(d)) || !d.exists(page.byKey, key, found))
+            return false;
+        if (refused())
+            return true; // the rows written so far stay
+        switch (action) {
+        case Action::Save:
+            return d.exec(page.insert, values);
+        case Action::Edit:
+            // The key columns go into WHERE.
+            return d.exec(page.update, values.mid(page.keyColumns) + key);
+        case Action::Delete:
+            return d.exec(page.remove, key);
+        }
+        return false;
+    });
+    if (!done)
+        return;
+    if (refused()) {
+        ui::refuse(action == Action::Save   ? page.alreadyStored
+                   : action == Action::Edit ? page.notStoredEdit
+                                            : page.notStoredDelete,
+                   ui::Icon::Warning, page.nameBox);
+        return;
+    }
+    page.reset();
 }
 
 // ==================================================================== reset and lists
@@ -579,48 +605,29 @@ void FrmFriend::sortRelatives(int column)
 
 QString FrmFriend::friendName() const { return TxtName->text(); }
 
-// The eighteen values of the friend's record in stored column order.
-QVariantList FrmFriend::friendValues() const { return valuesOf(m_friendColumns, TxtDate); }
-
-void FrmFriend::srqkjy()
+bool FrmFriend::srqkjy()
 {
-    jybl = 1;
     trimBox(TxtName);
     for (QWidget* w : std::initializer_list<QWidget*>{TxtHand, TxtCall, TxtXzqk, TxtQksm, TxtPhon, TxtDwmc, TxtDres,
                                                       TxtMail, TxtIeAd, TxtDwdz, TxtZtel, TxtYzbm, TxtZwmc})
         trimToStored(w, kFriendBlanks);
 
-    if (TxtName->text().size() < 2) {
-        ui::info(QStringLiteral("输入姓名"));
-        TxtName->setFocus();
-        return;
-    }
-    if (CboXb->currentText().isEmpty()) {
-        ui::plain(QStringLiteral("选择输入性别"));
-        CboXb->setFocus();
-        return;
-    }
+    if (TxtName->text().size() < 2)
+        return ui::refuse(QStringLiteral("输入姓名"), ui::Icon::Information, TxtName, ui::Select::None);
+    if (CboXb->currentText().isEmpty())
+        return ui::refuse(QStringLiteral("选择输入性别"), ui::Icon::None, CboXb, ui::Select::None);
     const QString mail = trimBlanks(TxtMail->text());
-    if (mail.size() > 1 && !isMailAddress(mail)) {
-        ui::info(QStringLiteral("信箱输入错误"));
-        ui::KeyFlow::focusSelect(TxtMail);
-        return;
-    }
+    if (mail.size() > 1 && !isMailAddress(mail))
+        return ui::refuse(QStringLiteral("信箱输入错误"), ui::Icon::Information, TxtMail);
     const QString web = trimBlanks(TxtIeAd->text());
-    if (web.size() > 1 && (!hasWebScheme(web) || !web.contains(u'.'))) {
-        ui::info(QStringLiteral("网址输入错误"));
-        ui::KeyFlow::focusSelect(TxtIeAd);
-        return;
-    }
+    if (web.size() > 1 && !ui::isWebLink(web))
+        return ui::refuse(QStringLiteral("网址输入错误"), ui::Icon::Information, TxtIeAd);
     const QDate birthday = db::parseUiDate(TxtDate->text());
-    if (!birthday.isValid()) {
-        ui::info(QStringLiteral("生日输入错误"));
-        ui::KeyFlow::focusSelectFirst(TxtDate, 10);
-        return;
-    }
+    if (!birthday.isValid())
+        return ui::refuse(QStringLiteral("生日输入错误"), ui::Icon::Information, TxtDate, ui::Select::FirstN, 10);
     contacts::SeekXznr(birthday.toString(QStringLiteral("MMdd")), TxtXzqk);
     TxtDate->setText(db::toUiDate(birthday));
-    jybl = 0;
+    return true;
 }
 
 // The friend's personal bookmark with its categories, and its mail-book row. Rows already
@@ -631,109 +638,43 @@ bool FrmFriend::writeSideRows(db::Db& database, const QString& bookmarkNote)
     const QString web = trimBlanks(TxtIeAd->text());
     const QString mail = TxtMail->text();
     if (!web.isEmpty()) {
-        const QString pages = name + sql::kPagesSuffix;
-        if (failed(database, database.exec(sql::kInsertWebMain, {sql::kPersonalPages})))
-            return false;
-        if (failed(database, database.exec(sql::kInsertWebSub, {pages})))
-            return false;
-        if (failed(database, database.exec(sql::kInsertBookmark,
-                                           {sql::kPersonalPages, pages, name, web, bookmarkNote, flag(ChkBmsz)})))
+        const QString pages = name + mailsql::kPagesSuffix;
+        if (!database.exec(mailsql::kInsertWebMain, {mailsql::kPersonalPages})
+            || !database.exec(mailsql::kInsertWebSub, {pages})
+            || !database.exec(mailsql::kInsertBookmark,
+                              {mailsql::kPersonalPages, pages, name, web, bookmarkNote, flag(ChkBmsz)}))
             return false;
     }
-    if (mail.contains(u'@') && failed(database, database.exec(sql::kInsertMail, {name, mail})))
+    return !mail.contains(u'@') || database.exec(mailsql::kInsertMail, {name, mail});
+}
+
+bool FrmFriend::updateSideRows(db::Db& database)
+{
+    const QString name = friendName();
+    const QString web = trimBlanks(TxtIeAd->text());
+    const QString mail = TxtMail->text();
+    if (!web.isEmpty()
+        && !database.exec(mailsql::kUpdateBookmark, {web, flag(ChkBmsz), name + mailsql::kPagesSuffix}))
         return false;
-    return true;
+    return !mail.contains(u'@') || database.exec(mailsql::kUpdateMail, {mail, name});
 }
 
-void FrmFriend::saveFriend()
-{
-    srqkjy();
-    if (jybl == 1)
-        return;
-    ui::BusyCursor busy;
-    bool found = false;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        // The side rows go first: a refused record still leaves them written.
-        if (!writeSideRows(database, QStringLiteral(" ")))
-            return;
-        if (failed(database, database.exists(sql::kFriendByName, {friendName()}, found)))
-            return;
-        if (!found && failed(database, database.exec(sql::kInsertFriend, friendValues())))
-            return;
-    }
-    if (found) {
-        ui::warn(QStringLiteral("亲友资料的姓名系统已经登录，不能保存"));
-        ui::KeyFlow::focusSelect(TxtName);
-        return;
-    }
-    Qpcls();
-}
-
-void FrmFriend::editFriend()
-{
-    srqkjy();
-    if (jybl == 1)
-        return;
-    ui::BusyCursor busy;
-    bool found = false;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (!writeSideRows(database, QString(kFriendBlanks, u' ')))
-            return;
-        const QString name = friendName();
-        const QString web = trimBlanks(TxtIeAd->text());
-        const QString mail = TxtMail->text();
-        if (!web.isEmpty()
-            && failed(database, database.exec(sql::kUpdateBookmark,
-                                               {web, flag(ChkBmsz), name + sql::kPagesSuffix})))
-            return;
-        if (mail.contains(u'@') && failed(database, database.exec(sql::kUpdateMail, {mail, name})))
-            return;
-        if (failed(database, database.exists(sql::kFriendByName, {name}, found)))
-            return;
-        if (found) {
-            QVariantList values = friendValues();
-            values.append(values.takeFirst()); // the name goes into WHERE
-            if (failed(database, database.exec(sql::kUpdateFriend, values)))
-                return;
-        }
-    }
-    if (!found) {
-        ui::warn(QStringLiteral("亲友资料的姓名系统没有登录，不能修改"));
-        ui::KeyFlow::focusSelect(TxtName);
-        return;
-    }
-    Qpcls();
-}
-
+// A friend goes with its relatives, its own bookmark and its mail-book row. A name that is
+// not stored deletes nothing and says nothing.
 void FrmFriend::deleteFriend()
 {
     if (!ui::askYesNo(QStringLiteral("确实要删除此条内容吗？"), ui::Icon::Information))
         return;
-    srqkjy();
-    if (jybl == 1)
+    if (!srqkjy())
         return;
-    ui::BusyCursor busy;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        const QString name = friendName();
-        const QVector<std::pair<QString, QString>> steps = {
-            {sql::kDeleteFriend, name},
-            {sql::kDeleteFriendRelatives, name},
-            {sql::kDeleteFriendBookmark, name + sql::kPagesSuffix},
-            {sql::kDeleteFriendMail, name},
-        };
-        for (const auto& [statement, key] : steps)
-            if (failed(database, database.exec(statement, {key})))
-                return;
-    }
+    const QString name = friendName();
+    const bool done = ui::runCommand([&name](db::Db& d) {
+        return d.exec(sql::kDeleteFriend, {name}) && d.exec(sql::kDeleteFriendRelatives, {name})
+            && d.exec(mailsql::kDeleteBookmarksOf, {name + mailsql::kPagesSuffix})
+            && d.exec(mailsql::kDeleteMailOf, {name});
+    });
+    if (!done)
+        return;
     Qpcls();
     TxtName->setFocus();
 }
@@ -752,7 +693,7 @@ void FrmFriend::loadFriend(int row)
     if (!record.isEmpty()) {
         Qpcls();
         Qpqy();
-        fillFrom(m_friendColumns, record, 0, TxtDate, TxtName);
+        m_friend.form.fill(record, 0, {TxtName});
         TxtQyname->setEnabled(true);
         Qycxnr = {sql::kRelativeList, {TxtName->text()}};
         MsfGrid1Add();
@@ -838,119 +779,23 @@ void FrmFriend::focusSave()
 
 // ==================================================================== relatives
 
-void FrmFriend::srqyjy()
+bool FrmFriend::srqyjy()
 {
-    jybl = 1;
     for (QLineEdit* e : {TxtQyname, TxtQyxz, TxtQysr})
         trimBox(e);
     for (QLineEdit* e : {TxtQycall, TxtQyhand, TxtQyte, TxtQywork, TxtQyzw})
         trimToStored(e, kRelativeBlanks);
 
-    if (TxtQyname->text().size() < 2) {
-        ui::plain(QStringLiteral("输入姓名"));
-        ui::KeyFlow::focusSelectFirst(TxtQyname, 1);
-        return;
-    }
-    if (CboQygxqk->currentText().isEmpty()) {
-        ui::plain(QStringLiteral("输入与亲友关系"));
-        CboQygxqk->setFocus();
-        return;
-    }
+    if (TxtQyname->text().size() < 2)
+        return ui::refuse(QStringLiteral("输入姓名"), ui::Icon::None, TxtQyname, ui::Select::FirstN, 1);
+    if (CboQygxqk->currentText().isEmpty())
+        return ui::refuse(QStringLiteral("输入与亲友关系"), ui::Icon::None, CboQygxqk, ui::Select::None);
     const QDate birthday = db::parseUiDate(TxtQysr->text());
-    if (!birthday.isValid()) {
-        ui::warn(QStringLiteral("家属的生日输入错误"));
-        ui::KeyFlow::focusSelectFirst(TxtQysr, 10);
-        return;
-    }
+    if (!birthday.isValid())
+        return ui::refuse(QStringLiteral("家属的生日输入错误"), ui::Icon::Warning, TxtQysr, ui::Select::FirstN, 10);
     TxtQysr->setText(db::toUiDate(birthday));
     contacts::SeekXznr(birthday.toString(QStringLiteral("MMdd")), TxtQyxz);
-    jybl = 0;
-}
-
-void FrmFriend::saveRelative()
-{
-    if (trimBlanks(friendName()).isEmpty())
-        return;
-    srqyjy();
-    if (jybl == 1)
-        return;
-    ui::BusyCursor busy;
-    bool found = false;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.exists(sql::kRelativeByPair, {friendName(), TxtQyname->text()}, found)))
-            return;
-        if (!found && failed(database, database.exec(sql::kInsertRelative, valuesOf(m_relativeColumns, TxtQysr))))
-            return;
-    }
-    if (found) {
-        ui::warn(QStringLiteral("亲属资料的姓名系统已经登录，不能保存"));
-        ui::KeyFlow::focusSelect(TxtQyname);
-        return;
-    }
-    Qpqy();
-}
-
-void FrmFriend::editRelative()
-{
-    if (trimBlanks(friendName()).isEmpty())
-        return;
-    srqyjy();
-    if (jybl == 1)
-        return;
-    ui::BusyCursor busy;
-    bool found = false;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        if (failed(database, database.exists(sql::kRelativeByPair, {friendName(), TxtQyname->text()}, found)))
-            return;
-        if (found) {
-            // The pair (friend, name) goes into WHERE.
-            const QVariantList record = valuesOf(m_relativeColumns, TxtQysr);
-            const QVariantList values = record.mid(2) + record.mid(0, 2);
-            if (failed(database, database.exec(sql::kUpdateRelative, values)))
-                return;
-        }
-    }
-    if (!found) {
-        ui::warn(QStringLiteral("亲属资料的姓名系统没有登录，不能修改"));
-        ui::KeyFlow::focusSelect(TxtQyname);
-        return;
-    }
-    Qpqy();
-}
-
-void FrmFriend::deleteRelative()
-{
-    if (!ui::askYesNo(QStringLiteral("确实要删除此条好友家人内容吗？"), ui::Icon::Information))
-        return;
-    if (trimBlanks(friendName()).isEmpty())
-        return;
-    srqyjy();
-    if (jybl == 1)
-        return;
-    ui::BusyCursor busy;
-    bool found = false;
-    {
-        db::Db database;
-        if (failed(database, database.ok()))
-            return;
-        const QVariantList pair = {friendName(), TxtQyname->text()};
-        if (failed(database, database.exists(sql::kRelativeByPair, pair, found)))
-            return;
-        if (found && failed(database, database.exec(sql::kDeleteRelative, pair)))
-            return;
-    }
-    if (!found) {
-        ui::warn(QStringLiteral("亲属资料的姓名系统没有登录，不能删除"));
-        ui::KeyFlow::focusSelect(TxtQyname);
-        return;
-    }
-    Qpqy();
+    return true;
 }
 
 void FrmFriend::loadRelative(int row)
@@ -964,7 +809,7 @@ void FrmFriend::loadRelative(int row)
     }
     if (!record.isEmpty()) {
         // Column 0 is the friend, who is already shown.
-        fillFrom(m_relativeColumns, record, 1, TxtQysr);
+        m_relative.form.fill(record, 1);
         CmdQyxg->setFocus();
     }
     SSTab1->setCurrentIndex(FamilyPage);
@@ -999,24 +844,14 @@ void FrmFriend::leaveSignPage(int page)
 
 // ==================================================================== links
 
-void FrmFriend::openWebAddress()
-{
-    const QString web = trimBlanks(TxtIeAd->text());
-    if (!hasWebScheme(web) || !web.contains(u'.'))
-        return;
-    if (!platform::openUrl(QUrl(web, QUrl::TolerantMode)))
-        ui::ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开网址的程序：") + web});
-}
-
 bool FrmFriend::openMailAddress()
 {
     if (TxtMail->text().isEmpty())
         return false;
     if (!isMailAddress(TxtMail->text())) {
-        ui::info(QStringLiteral("信箱输入错误"));
         // The press is used up here, so that the box does not place its cursor over the
         // selection.
-        ui::KeyFlow::focusSelect(TxtMail);
+        ui::refuse(QStringLiteral("信箱输入错误"), ui::Icon::Information, TxtMail);
         return true;
     }
     if (!platform::openUrl(QUrl(QStringLiteral("mailto:") + trimBlanks(TxtMail->text()))))
@@ -1024,65 +859,39 @@ bool FrmFriend::openMailAddress()
     return false;
 }
 
-void FrmFriend::showLinkStyle(QObject* box)
+// The web box opens its address when pressed, the mail box writes to its address; both look
+// like links while the pointer is over them. Pointing at the tab control gives them their
+// plain look back; the clipboard is left alone, so the user's copy survives.
+void FrmFriend::buildLinks()
 {
-    auto* edit = qobject_cast<QLineEdit*>(box);
-    QFont font = edit->font();
-    QPalette palette = edit->palette();
-    if (edit == TxtIeAd && hasWebScheme(edit->text())) {
-        font.setUnderline(true);
-        palette.setColor(QPalette::Text, QColor(0xff, 0x00, 0xff));
-    } else if (edit == TxtMail && !edit->text().isEmpty() && isMailAddress(edit->text())) {
-        font.setUnderline(true);
-        font.setItalic(true);
-        palette.setColor(QPalette::Text, QColor(0xff, 0x00, 0x00));
-    } else {
-        return;
-    }
-    if (font == edit->font() && palette == edit->palette())
-        return;
-    edit->setFont(font);
-    edit->setPalette(palette);
+    ui::TextLook webLook;
+    webLook.colour = QColor(0xff, 0x00, 0xff);
+    webLook.underline = true;
+    ui::TextLook mailLook = webLook;
+    mailLook.colour = QColor(0xff, 0x00, 0x00);
+    mailLook.italic = true;
+    auto* web = new ui::LinkBox(TxtIeAd, ui::hasWebScheme, webLook, ui::LinkBox::Trigger::Press, [this] {
+        ui::openWebAddress(TxtIeAd->text());
+        return false;
+    });
+    auto* mailBox = new ui::LinkBox(TxtMail, ui::isMailAddress, mailLook, ui::LinkBox::Trigger::Press,
+                                    [this] { return openMailAddress(); });
+    for (ui::LinkBox* link : {web, mailBox})
+        link->plainOver({SSTab1->tabBar(), SSTab1->widget(FriendPage), SSTab1->widget(FamilyPage),
+                         SSTab1->widget(SignPage)});
 }
 
-// Back to the plain look. The clipboard is left alone: pointing at the tabs must not throw
-// away what the user copied.
-void FrmFriend::clearLinkStyle()
-{
-    for (QLineEdit* edit : {TxtIeAd, TxtMail}) {
-        QFont font = edit->font();
-        if (!font.underline() && !font.italic())
-            continue;
-        font.setUnderline(false);
-        font.setItalic(false);
-        edit->setFont(font);
-        edit->setPalette(QPalette());
-    }
-}
-
+// The focus entering 保存 refills the list for the current hide flag.
 bool FrmFriend::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (watched == TxtIeAd || watched == TxtMail) {
-        if (type == QEvent::Enter || type == QEvent::MouseMove)
-            showLinkStyle(watched);
-        else if (type == QEvent::MouseButtonPress && watched == TxtIeAd)
-            openWebAddress();
-        else if (type == QEvent::MouseButtonPress)
-            return openMailAddress();
-        return false;
-    }
-    if (watched == CmdSave) {
-        if (type == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                refillOrdinaryList();
+    if (watched == CmdSave && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            ui::OneErrorBox command;
+            refillOrdinaryList();
         }
-        return false;
     }
-    if (type == QEvent::MouseMove || type == QEvent::Enter)
-        clearLinkStyle();
-    return false;
+    return ui::FunctionWindow::eventFilter(watched, event);
 }
 
 // ==================================================================== other windows
@@ -1093,20 +902,4 @@ void FrmFriend::openItinerary()
     ui::openFrom(this, QStringLiteral("FrmSjjl"), QStringLiteral("TeleLx"));
 }
 
-void FrmFriend::closeWindow()
-{
-    WriteColW();
-    ui::closeFunctionWindow(this);
-    UnlockMainMenus();
-}
-
-void FrmFriend::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred horizontally in the main window's work area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        sub->move(std::max(0, (sub->mdiArea()->width() - sub->width()) / 2), sub->y());
-}
+void FrmFriend::beforeClose() { WriteColW(); }

@@ -7,10 +7,12 @@
 // Every command opens the database for its own duration; nothing is cached. Saving a friend
 // also writes its personal bookmark (网大, 网细, 网址) and its mail-book row (电子信箱).
 
+#include "ui/formmap.h"
+#include "ui/functionwindow.h"
 #include "ui/keyflow.h"
 
 #include <QVariantList>
-#include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,10 +21,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace db { class Db; class Row; }
-namespace ui { class Grid; }
+namespace db { class Db; }
+namespace ui { class Grid; class LinkBox; }
 
-class FrmFriend : public QWidget {
+class FrmFriend : public ui::FunctionWindow {
     Q_OBJECT
 public:
     explicit FrmFriend(QWidget* parent = nullptr);
@@ -35,21 +37,41 @@ public:
     };
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void beforeClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A stored record of an entry page (a friend, a relative) and how its commands treat it.
+    struct RecordPage {
+        ui::FormMap form;          // its boxes in stored column order
+        int keyColumns = 1;        // the leading columns that name the record
+        QString byKey, insert, update, remove;
+        QLineEdit* nameBox = nullptr;  // where a refusal puts the focus
+        QString alreadyStored;     // refusal of a save
+        QString notStoredEdit;     // refusal of an edit
+        QString notStoredDelete;   // refusal of a delete
+        std::function<bool()> check;
+        std::function<void()> reset;
+    };
+    enum class Action { Save, Edit, Delete };
+    // The page's check, then in one transaction: the rows written before the record
+    // (sideRows), the look-up of its key and the write the action asks for. A key that does
+    // not fit the action is refused after the rest is committed.
+    void recordCommand(const RecordPage& page, Action action, const std::function<bool(db::Db&)>& sideRows = {});
+
     void buildFriendPage(QWidget* page);
     void buildFamilyPage(QWidget* page);
     void buildSignPage(QWidget* page);
+    void buildRecordPages();
     void buildKeyTables();
+    void buildLinks();
     void connectCommands();
 
     // ---- reset, validation, lists (the names the program's windows share)
     void Qpcls();
     void Qpqy();
-    void srqkjy();
-    void srqyjy();
+    bool srqkjy();
+    bool srqyjy();
     void MsfGrid0Add();
     void MsfGrid1Add();
     void CboQygxAdd();
@@ -57,8 +79,6 @@ private:
     void WriteColW();
 
     // ---- friend commands
-    void saveFriend();
-    void editFriend();
     void deleteFriend();
     void searchFriends();
     void exportFriends();
@@ -67,13 +87,9 @@ private:
     void hideFlagClicked(bool ticked);
     void refillOrdinaryList();
     void focusSave();
-    void closeWindow();
     void openItinerary();
 
     // ---- relative commands
-    void saveRelative();
-    void editRelative();
-    void deleteRelative();
     void loadRelative(int row);
     void sortRelatives(int column);
 
@@ -81,20 +97,16 @@ private:
     void showPersonality(QLineEdit* signBox);
     void leaveSignPage(int page);
 
-    // ---- the web and mail boxes as links
-    void openWebAddress();
     // True when the press was used up (a mail text that is no address, selected).
     bool openMailAddress();
-    void showLinkStyle(QObject* box);
-    void clearLinkStyle();
 
     // ---- helpers
     ListQuery ordinaryList() const;
+    // The friend's bookmark with its categories and its mail-book row; rows already there stay.
     bool writeSideRows(db::Db& database, const QString& bookmarkNote);
-    QVariantList friendValues() const;
+    // An edit also brings the friend's own bookmark and mail-book row up to date.
+    bool updateSideRows(db::Db& database);
     QString friendName() const;
-    // Shows a failed database step in the error box; true when it failed.
-    static bool failed(db::Db& database, bool ok);
 
     // ---- controls (named as the program names them)
     QTabWidget* SSTab1 = nullptr;
@@ -119,14 +131,12 @@ private:
     QPushButton *CmdBack, *CmdBase;
 
     ui::KeyFlow* m_keys;
-    QVector<QWidget*> m_friendColumns;    // 亲友资料, in stored column order
-    QVector<QWidget*> m_relativeColumns;  // 亲属资料, in stored column order
+    RecordPage m_friend;    // 亲友资料
+    RecordPage m_relative;  // 亲属资料
 
     // ---- window state
     ListQuery cxnr;    // the friends list
     QString Pxfs;      // its ordering clause
     ListQuery Qycxnr;  // the relatives list
     QString QyPxnr;    // its ordering clause
-    qint16 jybl = 0;   // last validation: 1 rejected, 0 accepted
-    bool m_placed = false;
 };

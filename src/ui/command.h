@@ -5,9 +5,11 @@
 #include "ui/errorbox.h"
 #include "ui/message.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -34,5 +36,19 @@ bool refuse(const QString& text, Icon icon, QWidget* box, Select select = Select
 // adds one when the table is empty. Table and column names are the program's own.
 bool writeSingleRow(db::Db& database, const QString& table, const QStringList& columns,
                     const QVariantList& values);
+
+// Connects a signal (a button's click, a grid's row or heading click) to a command that runs
+// as one (OneErrorBox). The command takes the signal's values or none.
+template <typename Sender, typename Signal, typename Command>
+QMetaObject::Connection connectCommand(Sender* sender, Signal signal, QObject* context, Command command)
+{
+    return QObject::connect(sender, signal, context, [command = std::move(command)](auto... values) -> void {
+        OneErrorBox once;
+        if constexpr (std::is_invocable_v<const Command&, decltype(values)...>)
+            command(values...);
+        else
+            command();
+    });
+}
 
 } // namespace ui

@@ -5,6 +5,18 @@
 #include <QApplication>
 
 namespace ui {
+namespace {
+int g_commandDepth = 0;
+bool g_commandShowedBox = false;
+} // namespace
+
+OneErrorBox::OneErrorBox()
+{
+    if (g_commandDepth++ == 0)
+        g_commandShowedBox = false;
+}
+
+OneErrorBox::~OneErrorBox() { --g_commandDepth; }
 
 QString errorBoxText(const db::DbError& error, ErrorLayout layout)
 {
@@ -39,6 +51,11 @@ void ShowErrorBox(const db::DbError& error, ErrorLayout layout)
     // The command ends after the box: the pointer goes back to normal.
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    if (g_commandDepth > 0) {
+        if (g_commandShowedBox)
+            return;
+        g_commandShowedBox = true;
+    }
     message(errorBoxText(error, layout), icon, Buttons::Ok);
 }
 

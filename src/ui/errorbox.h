@@ -16,4 +16,15 @@ enum class ErrorLayout {
 QString errorBoxText(const db::DbError& error, ErrorLayout layout);
 void ShowErrorBox(const db::DbError& error, ErrorLayout layout = ErrorLayout::A);
 
+// One user command (a press, a click on a list): while one lives, the error box shows at
+// most once, so that a command refilling several lists from a data file that cannot be
+// read says so once, not once a list. They nest; the outermost one counts.
+class OneErrorBox {
+public:
+    OneErrorBox();
+    ~OneErrorBox();
+    OneErrorBox(const OneErrorBox&) = delete;
+    OneErrorBox& operator=(const OneErrorBox&) = delete;
+};
+
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "contacts/frmfriend.h"
 #include "contacts/zodiac.h"
 #include "db/database.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
 #include "ui/shared.h"
@@ -32,34 +33,11 @@
 
 namespace {
 
-// ---------------------------------------------------------------- database helpers
-
-db::Rows rows(const QString& sql, const QVariantList& params = {})
-{
-    db::Rows out;
-    db::Db d;
-    if (!d.query(sql, params, out))
-        qWarning("query failed: %s", qPrintable(d.error().description));
-    return out;
-}
-
-int count(const QString& sql, const QVariantList& params = {})
-{
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? -1 : r.first().first().toInt();
-}
-
-QString value(const QString& sql, const QVariantList& params = {})
-{
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? QStringLiteral("<no row>") : r.first().first().toString();
-}
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db d;
-    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
-}
+using test::count;
+using test::exec;
+using test::rows;
+using test::topLevel;
+using test::value;
 
 // A friend written straight into the table, as a stored record looks.
 void storeFriend(const QString& name, const QVariantMap& fields = {})
@@ -84,19 +62,9 @@ void storeFriend(const QString& name, const QVariantMap& fields = {})
     exec(QStringLiteral("INSERT INTO 亲友资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), values);
 }
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- the window
 
-struct Win {
-    QPointer<FrmFriend> w;
-
+struct Win : test::Driver {
     Win()
     {
         w = new FrmFriend;
@@ -108,78 +76,7 @@ struct Win {
     }
     ~Win() { delete w.data(); }
 
-    template <typename T = QWidget>
-    T* c(const QString& name) const { return test::child<T>(w, name); }
-    QLineEdit* e(const QString& name) const { return c<QLineEdit>(name); }
-    QComboBox* combo(const QString& name) const { return c<QComboBox>(name); }
-    QCheckBox* check(const QString& name) const { return c<QCheckBox>(name); }
-    ui::Grid* grid(const QString& name) const { return c<ui::Grid>(name); }
     QTabWidget* tabs() const { return c<QTabWidget>(QStringLiteral("SSTab1")); }
-    QString focused() const
-    {
-        QWidget* f = w->focusWidget();
-        // An editable combo box's own line edit stands for the combo box.
-        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-
-    void click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
-
-    // Puts text into a box the quick way (set-up, not the thing under test).
-    void set(const QString& name, const QString& text) const
-    {
-        QWidget* box = c(name);
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            l->setText(text);
-        else if (auto* cb = qobject_cast<QComboBox*>(box))
-            cb->setEditText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            p->setPlainText(text);
-    }
-    // Types into a box with key events, replacing what it held.
-    void type(const QString& name, const QString& text) const
-    {
-        QWidget* box = c(name);
-        box->setFocus();
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            l->clear();
-        else if (auto* cb = qobject_cast<QComboBox*>(box))
-            cb->clearEditText();
-        QWidget* target = box;
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            target = cb->lineEdit();
-        test::type(target, text);
-    }
-    void enter(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            box = cb->lineEdit();
-        test::pressEnter(box);
-    }
-
-    QStringList column(const QString& gridName, int col) const
-    {
-        ui::Grid* g = grid(gridName);
-        QStringList out;
-        for (int r = 1; r <= g->dataRowCount(); ++r)
-            out << g->text(r, col);
-        return out;
-    }
-    void clickRow(const QString& gridName, int row) const
-    {
-        ui::Grid* g = grid(gridName);
-        const QRect rect = g->visualRect(g->model()->index(row - 1, 0));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-    void clickHeading(const QString& gridName, int col) const
-    {
-        ui::Grid* g = grid(gridName);
-        QHeaderView* h = g->horizontalHeader();
-        const QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
-    }
     // Chooses a friend from the list by name.
     void choose(const QString& name) const
     {
@@ -278,6 +175,7 @@ private Q_SLOTS:
     void saveWithEmptyOptionalFields();
     void duplicateNameRefusedSideRowsStay();
     void editUpdatesRecordBookmarkAndMail();
+    void everyBoxHasItsOwnColumn();
     void validation_data();
     void validation();
     void validationOrder();
@@ -513,6 +411,135 @@ void TstFrmFriend::editUpdatesRecordBookmarkAndMail()
     QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("亲友资料的姓名系统没有登录，不能修改")});
     QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
     QCOMPARE(value("SELECT 信箱 FROM 电子信箱 WHERE 名称 = '无此人'"), QStringLiteral("wu@example.com"));
+}
+
+// One box of a stored record: its column, and the values a save and an edit put into it, as
+// typed and as stored where the two differ. Read-only boxes are not typed into; check boxes
+// take "1" or "0".
+struct BoxColumn {
+    const char* box;
+    const char* column;
+    const char* saved;
+    const char* savedStored;
+    const char* edited;
+    const char* editedStored;
+};
+
+// Every box of both pages with a value of its own, so that two boxes that trade columns on
+// the way in or out show up.
+const QVector<BoxColumn> kFriendBoxes = {
+    {"TxtName", "姓名", "甲乙丙", nullptr, "甲乙丙", nullptr},
+    {"CboXb", "性别", "男", nullptr, "女", nullptr},
+    {"TxtHand", "手机", "13900000001", nullptr, "13900000011", nullptr},
+    {"TxtCall", "传呼", "12800000002", nullptr, "12800000012", nullptr},
+    {"TxtZtel", "宅电", "01000000003", nullptr, "01000000013", nullptr},
+    {"TxtDwmc", "单位", "甲单位", nullptr, "乙单位", nullptr},
+    {"TxtYzbm", "邮编", "100005", nullptr, "100015", nullptr},
+    {"TxtPhon", "单电", "01000000006", nullptr, "01000000016", nullptr},
+    {"TxtZwmc", "职务", "甲职务", nullptr, "乙职务", nullptr},
+    {"TxtDwdz", "单地", "甲单位地址", nullptr, "乙单位地址", nullptr},
+    {"TxtDres", "住址", "甲家庭住址", nullptr, "乙家庭住址", nullptr},
+    {"TxtDate", "生日", "1980-7-23", "1980-07-23", "1991-3-5", "1991-03-05"},
+    {"TxtXzqk", "星座", "狮子座", nullptr, "双鱼座", nullptr},
+    {"TxtIeAd", "网址", "http://jia.example.com", nullptr, "https://yi.example.com", nullptr},
+    {"TxtMail", "信箱", "jia@example.com", nullptr, "yi@example.com", nullptr},
+    {"TxtQksm", "补充", "甲补充", nullptr, "乙补充", nullptr},
+    {"ChkBmsz", "标志", "1", nullptr, "0", nullptr},
+    {"ChkZltx", "提醒", "0", nullptr, "1", nullptr},
+};
+const QVector<BoxColumn> kRelativeBoxes = {
+    {"TxtName", "亲友", "甲乙丙", nullptr, "甲乙丙", nullptr},
+    {"TxtQyname", "姓名", "丁戊", nullptr, "丁戊", nullptr},
+    {"CboQyxb", "性别", "女", nullptr, "男", nullptr},
+    {"CboQygxqk", "关系", "表姐", nullptr, "表哥", nullptr},
+    {"TxtQywork", "单位", "丁单位", nullptr, "戊单位", nullptr},
+    {"TxtQyzw", "职务", "丁职务", nullptr, "戊职务", nullptr},
+    {"TxtQyhand", "手机", "13700000001", nullptr, "13700000011", nullptr},
+    {"TxtQycall", "传呼", "12700000002", nullptr, "12700000012", nullptr},
+    {"TxtQyte", "电话", "02000000003", nullptr, "02000000013", nullptr},
+    {"TxtQysr", "生日", "2001-6-1", "2001-06-01", "2002-12-25", "2002-12-25"},
+    {"TxtQyxz", "星座", "双子座", nullptr, "魔羯座", nullptr},
+    {"ChkQytx", "提醒", "1", nullptr, "0", nullptr},
+};
+
+QString typed(const BoxColumn& b, bool edited) { return QString::fromUtf8(edited ? b.edited : b.saved); }
+QString stored(const BoxColumn& b, bool edited)
+{
+    const char* s = edited ? b.editedStored : b.savedStored;
+    return s ? QString::fromUtf8(s) : typed(b, edited);
+}
+
+// What a box shows, check boxes as "1" or "0".
+QString shown(QWidget* box)
+{
+    if (auto* check = qobject_cast<QCheckBox*>(box))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+        return notes->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+void TstFrmFriend::everyBoxHasItsOwnColumn()
+{
+    test::TestEnv env;
+    Win win;
+    const QString name = QStringLiteral("甲乙丙");
+    // A page's record: its boxes, table and key, its save and edit buttons, and how it is
+    // loaded back into the boxes (a click on its list).
+    struct Page {
+        const QVector<BoxColumn>& boxes;
+        QString table, where;
+        QVariantList key;
+        const char* save;
+        const char* edit;
+        std::function<void()> load;
+    };
+    const Page pages[] = {
+        {kFriendBoxes, QStringLiteral("亲友资料"), QStringLiteral("姓名 = ?"), {name}, "CmdSave", "CmdEdit",
+         [&] { win.choose(name); }},
+        {kRelativeBoxes, QStringLiteral("亲属资料"), QStringLiteral("亲友 = ? AND 姓名 = ?"),
+         {name, QStringLiteral("丁戊")}, "CmdQybc", "CmdQyxg",
+         [&] {
+             win.tabs()->setCurrentIndex(1);
+             win.clickRow(QStringLiteral("MSFGrid1"), 1);
+         }},
+    };
+    // Saved, then edited, with a distinct value in every box: the friend first, then one of
+    // its relatives (the friend is chosen when its page was loaded back).
+    win.click("CmdQcls");
+    for (const bool edited : {false, true}) {
+        for (const Page& page : pages) {
+            if (edited)
+                page.load();
+            else
+                win.tabs()->setCurrentIndex(&page == pages ? 0 : 1);
+            for (const BoxColumn& b : page.boxes) {
+                QWidget* box = win.c(QString::fromUtf8(b.box));
+                if (auto* check = qobject_cast<QCheckBox*>(box))
+                    check->setChecked(typed(b, edited) == QLatin1String("1"));
+                else if (auto* line = qobject_cast<QLineEdit*>(box); !line || !line->isReadOnly())
+                    win.set(QString::fromUtf8(b.box), typed(b, edited));
+            }
+            win.click(QString::fromUtf8(edited ? page.edit : page.save));
+            QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.texts().join('|')));
+            // Each column holds its own box's value (read with SQL), and each box shows it
+            // again when the record is loaded.
+            for (const BoxColumn& b : page.boxes) {
+                const QString column = QString::fromUtf8(b.column);
+                const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, page.table, page.where);
+                QCOMPARE(value(sql, page.key) + '/' + column, stored(b, edited) + '/' + column);
+            }
+            page.load();
+            for (const BoxColumn& b : page.boxes) {
+                const QString box = QString::fromUtf8(b.box);
+                QCOMPARE(shown(win.c(box)) + '/' + box, typed(b, edited) + '/' + box);
+            }
+        }
+    }
+    QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 1);
+    QCOMPARE(count("SELECT count(*) FROM 亲属资料"), 1);
 }
 
 void TstFrmFriend::validation_data()
@@ -1431,26 +1458,14 @@ void TstFrmFriend::itineraryAndGridWidths()
 
 void TstFrmFriend::exitUnlocksTheMainWindow()
 {
-    // A stand-in main window that records the state of its commands.
-    struct Frame : ui::MainFrame {
-        QWidget widget;
-        QVector<bool> enabled;
-        void setCommandsEnabled(bool query, bool system, bool exit, bool toolbar) override
-        {
-            enabled = {query, system, exit, toolbar};
-        }
-        void showChild(QWidget* window) override { window->show(); }
-        QWidget* frameWidget() override { return &widget; }
-    } frame;
     test::TestEnv env;
-    ui::setMainFrame(&frame);
+    test::FakeMainFrame frame;
     LockMainMenus();
     QPointer<FrmFriend> w = new FrmFriend;
     ui::showFunctionWindow(w);
     QTest::mouseClick(test::child<QPushButton>(w, QStringLiteral("CmdExit")), Qt::LeftButton);
     QTRY_VERIFY(!w);
-    QCOMPARE(frame.enabled, (QVector<bool>{true, true, true, true}));
-    ui::setMainFrame(nullptr);
+    QCOMPARE(frame.calls.last(), (QList<bool>{true, true, true, true}));
 }
 
 void TstFrmFriend::unreadableDatabase()
@@ -1479,6 +1494,22 @@ void TstFrmFriend::unreadableDatabase()
             QCOMPARE(m.icon, ui::Icon::None);
         }
         QCOMPARE(win.e("TxtName")->text(), QStringLiteral("李四"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A command shows one box, however many lists it refills (清屏 refills three).
+    const auto errorBoxes = [&env] {
+        int n = 0;
+        for (const ui::MessageRecord& m : env.messages.shown)
+            n += m.text.startsWith(QStringLiteral("错误号码：")) ? 1 : 0;
+        return n;
+    };
+    win.tabs()->setCurrentIndex(0);
+    for (const char* button : {"CmdQcls", "CmdDele", "CmdQyqp", "CmdQyba"}) {
+        win.set("TxtName", QStringLiteral("李四"));
+        env.messages.clear();
+        win.click(QString::fromUtf8(button));
+        QVERIFY2(errorBoxes() == 1, button);
         QVERIFY(!QApplication::overrideCursor());
     }
     QVERIFY(QFile::rename(env.workingDb() + QStringLiteral(".away"), env.workingDb()));

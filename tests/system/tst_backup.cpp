@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "system/categorylist.h"
 #include "system/frmcopy.h"
@@ -44,11 +45,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db db;
-    QVERIFY2(db.exec(sql, params), qPrintable(db.error().description));
-}
+using test::exec;
 
 bool hasWebMain(const QString& value, const QString& path = platform::workingDbPath())
 {
@@ -56,14 +53,6 @@ bool hasWebMain(const QString& value, const QString& path = platform::workingDbP
     bool found = false;
     return db.exists(QStringLiteral("select * from 网大 where 网大=?"), {value}, found) && found;
 }
-
-// Records what the main window is told when a function window unlocks it.
-struct FakeFrame : ui::MainFrame {
-    QList<QList<bool>> calls;
-    void setCommandsEnabled(bool q, bool s, bool e, bool t) override { calls << QList<bool>{q, s, e, t}; }
-    void showChild(QWidget* w) override { w->show(); }
-    QWidget* frameWidget() override { return nullptr; }
-};
 
 // The window with its controls; the wait after a copy shortened to kWaitMs.
 struct Window {
@@ -526,8 +515,7 @@ void TstBackup::restoreLostData()
 void TstBackup::helpAndExit()
 {
     test::TestEnv env;
-    FakeFrame frame;
-    ui::setMainFrame(&frame);
+    test::FakeMainFrame frame;
     FirstUseMode = 0;
     Window win(env);
     win.click("CmdHelp");
@@ -540,7 +528,6 @@ void TstBackup::helpAndExit()
     QCOMPARE(frame.calls, QList<QList<bool>>{QList<bool>({true, true, true, true})});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!win.w);
-    ui::setMainFrame(nullptr);
 }
 
 QTEST_MAIN(TstBackup)

@@ -2,6 +2,7 @@
 // through save, delete (in use and free), clear and exit with a stand-in owner window.
 
 #include "db/database.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "system/categorylist.h"
 #include "ui/shared.h"
@@ -29,11 +30,7 @@ QStringList tableValues(const QString& table)
     return values;
 }
 
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db db;
-    QVERIFY2(db.exec(sql, params), qPrintable(db.error().description));
-}
+using test::exec;
 
 QStringList listValues(QListWidget* list)
 {

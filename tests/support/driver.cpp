@@ -1,0 +1,124 @@
+#include "support/driver.h"
+
+#include "support/testenv.h"
+#include "ui/grid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace test {
+
+db::Rows rows(const QString& sql, const QVariantList& params)
+{
+    db::Rows out;
+    db::Db d;
+    if (!d.query(sql, params, out))
+        qWarning("query failed: %s", qPrintable(d.error().description));
+    return out;
+}
+
+int count(const QString& sql, const QVariantList& params)
+{
+    const db::Rows r = rows(sql, params);
+    return r.isEmpty() ? -1 : r.first().first().toInt();
+}
+
+QString value(const QString& sql, const QVariantList& params)
+{
+    const db::Rows r = rows(sql, params);
+    return r.isEmpty() ? QStringLiteral("<no row>") : r.first().first().toString();
+}
+
+void exec(const QString& sql, const QVariantList& params)
+{
+    db::Db d;
+    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
+}
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QLineEdit* Driver::e(const QString& name) const { return c<QLineEdit>(name); }
+QComboBox* Driver::combo(const QString& name) const { return c<QComboBox>(name); }
+QCheckBox* Driver::check(const QString& name) const { return c<QCheckBox>(name); }
+ui::Grid* Driver::grid(const QString& name) const { return c<ui::Grid>(name); }
+
+QString Driver::focused() const
+{
+    QWidget* f = w->focusWidget();
+    if (f && qobject_cast<QComboBox*>(f->parentWidget()))
+        f = f->parentWidget();
+    return f ? f->objectName() : QString();
+}
+
+void Driver::click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
+
+void Driver::set(const QString& name, const QString& text) const
+{
+    QWidget* box = c(name);
+    if (auto* l = qobject_cast<QLineEdit*>(box))
+        l->setText(text);
+    else if (auto* cb = qobject_cast<QComboBox*>(box))
+        cb->setEditText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        p->setPlainText(text);
+}
+
+void Driver::type(const QString& name, const QString& text) const
+{
+    QWidget* box = c(name);
+    box->setFocus();
+    QWidget* target = box;
+    if (auto* l = qobject_cast<QLineEdit*>(box)) {
+        l->clear();
+    } else if (auto* cb = qobject_cast<QComboBox*>(box)) {
+        cb->clearEditText();
+        target = cb->lineEdit();
+    }
+    test::type(target, text);
+}
+
+void Driver::enter(const QString& name) const
+{
+    QWidget* box = c(name);
+    if (auto* cb = qobject_cast<QComboBox*>(box))
+        box = cb->lineEdit();
+    test::pressEnter(box);
+}
+
+QStringList Driver::column(const QString& gridName, int col) const
+{
+    ui::Grid* g = grid(gridName);
+    QStringList out;
+    for (int r = 1; r <= g->dataRowCount(); ++r)
+        out << g->text(r, col);
+    return out;
+}
+
+void Driver::clickRow(const QString& gridName, int row) const
+{
+    ui::Grid* g = grid(gridName);
+    const QRect rect = g->visualRect(g->model()->index(row - 1, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void Driver::clickHeading(const QString& gridName, int col) const
+{
+    ui::Grid* g = grid(gridName);
+    QHeaderView* h = g->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace test
