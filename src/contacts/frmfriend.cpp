@@ -18,6 +18,7 @@
 #include "ui/shared.h"
 #include "ui/sheet.h"
 #include "ui/textutil.h"
+#include "ui/weblink.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
@@ -620,7 +621,7 @@ bool FrmFriend::srqkjy()
     if (mail.size() > 1 && !isMailAddress(mail))
         return ui::refuse(QStringLiteral("信箱输入错误"), ui::Icon::Information, TxtMail);
     const QString web = trimBlanks(TxtIeAd->text());
-    if (web.size() > 1 && !ui::isWebLink(web))
+    if (web.size() > 1 && !ui::isWebAddress(web))
         return ui::refuse(QStringLiteral("网址输入错误"), ui::Icon::Information, TxtIeAd);
     const QDate birthday = db::parseUiDate(TxtDate->text());
     if (!birthday.isValid())
@@ -871,7 +872,9 @@ void FrmFriend::buildLinks()
     mailLook.colour = QColor(0xff, 0x00, 0x00);
     mailLook.italic = true;
     auto* web = new ui::LinkBox(TxtIeAd, ui::hasWebScheme, webLook, ui::LinkBox::Trigger::Press, [this] {
-        ui::openWebAddress(TxtIeAd->text());
+        const QString address = trimBlanks(TxtIeAd->text());
+        if (ui::isWebAddress(address))
+            ui::openWebAddress(address);
         return false;
     });
     auto* mailBox = new ui::LinkBox(TxtMail, ui::isMailAddress, mailLook, ui::LinkBox::Trigger::Press,

@@ -1,12 +1,7 @@
 #include "ui/linkbox.h"
 
-#include "platform/seams.h"
-#include "ui/errorbox.h"
-#include "ui/textutil.h"
-
 #include <QEvent>
 #include <QLineEdit>
-#include <QUrl>
 
 namespace ui {
 
@@ -82,21 +77,6 @@ bool LinkBox::eventFilter(QObject* watched, QEvent* event)
     if (type == trigger && m_open)
         return m_open();
     return false;
-}
-
-bool isWebLink(const QString& text)
-{
-    const QString web = trimBlanks(text);
-    return hasWebScheme(web) && web.contains(u'.');
-}
-
-void openWebAddress(const QString& address)
-{
-    const QString web = trimBlanks(address);
-    if (!isWebLink(web))
-        return;
-    if (!platform::openUrl(QUrl(web, QUrl::TolerantMode)))
-        ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开网址的程序：") + web});
 }
 
 } // namespace ui

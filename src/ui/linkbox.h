@@ -11,7 +11,6 @@
 #include <initializer_list>
 
 class QLineEdit;
-class QUrl;
 class QWidget;
 
 namespace ui {
@@ -56,10 +55,5 @@ private:
     std::function<bool()> m_open;
     bool m_linked = false;
 };
-
-// A web address as the boxes accept it for opening: http:// or https:// and a dot.
-bool isWebLink(const QString& text);
-// Hands a web address to the desktop; a failure is shown in the common error box.
-void openWebAddress(const QString& address);
 
 } // namespace ui
