@@ -325,7 +325,7 @@ void SmtpSession::afterHello()
             const QByteArray token = QByteArray() + '\0' + m_server.user.toUtf8() + '\0' + m_server.password.toUtf8();
             return send("AUTH PLAIN " + token.toBase64(), Step::AuthPlain);
         }
-        return fail(QStringLiteral("服务器不提供身份验证（AUTH LOGIN 或 AUTH PLAIN）"));
+        return fail(QStringLiteral("服务器不提供身份验证（AUTH LOGIN 或 AUTH PLAIN）"), true);
     }
     sendMailFrom();
 }
@@ -337,39 +337,44 @@ void SmtpSession::sendMailFrom()
 
 void SmtpSession::refuse(const QStringList& lines)
 {
-    fail(replyText(lines));
+    // A whole reply was read, so the link is in step with the server: say goodbye.
+    fail(replyText(lines), true);
 }
 
-void SmtpSession::fail(const QString& reason)
+void SmtpSession::fail(const QString& reason, bool sayQuit)
 {
     if (!m_running)
         return;
     if (m_failure.isEmpty())
         m_failure = reason;
-    // Say goodbye without waiting for the answer; the link goes either way.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_step != Step::Quit
-        && m_step != Step::Message && m_step != Step::StartTls) {
-        m_socket->write("QUIT\r\n");
-        m_socket->flush();
-    }
-    finish();
+    finish(sayQuit);
 }
 
-void SmtpSession::finish()
+void SmtpSession::finish(bool sayQuit)
 {
     if (!m_running)
         return;
     m_running = false;
     m_timer.stop();
     m_step = Step::Idle;
-    if (m_socket) {
-        m_socket->disconnect(this);
-        if (m_socket->state() == QAbstractSocket::ConnectedState)
-            m_socket->disconnectFromHost();
-        else
-            m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
+    if (QSslSocket* socket = std::exchange(m_socket, nullptr)) {
+        // Nothing the socket does from here on reaches this conversation.
+        socket->disconnect(this);
+        if (socket->state() == QAbstractSocket::ConnectedState) {
+            // A refused STARTTLS or AUTH leaves a plain or encrypted link, never one half
+            // way through a handshake.
+            if (sayQuit)
+                socket->write("QUIT\r\n");
+            // The socket goes once what was written has left and the link is closed, also
+            // when this conversation goes first.
+            socket->setParent(nullptr);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(m_timer.interval(), socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+        } else {
+            socket->abort();
+            socket->deleteLater();
+        }
     }
     emit finished(m_accepted);
 }

@@ -88,9 +88,10 @@ private:
     void sendMailFrom();
     void send(const QByteArray& line, Step next);
     void expectReply(Step next);
-    void fail(const QString& reason);
+    // Ends the conversation as failed; sayQuit when the link is in step with the server.
+    void fail(const QString& reason, bool sayQuit = false);
     void refuse(const QStringList& lines);
-    void finish();
+    void finish(bool sayQuit = false);
     void onTimeout();
     void onSocketError();
     void onDisconnected();

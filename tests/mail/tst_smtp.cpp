@@ -193,6 +193,28 @@ private slots:
         QVERIFY(SmtpPeer::received().isEmpty());
     }
 
+    void untrustedCertificateIsRefused_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("STARTTLS") << 1;
+        QTest::newRow("implicit TLS") << 2;
+    }
+    void untrustedCertificateIsRefused()
+    {
+        // Without the peer's certificate among the trusted ones, no password and no message
+        // go over a link whose server cannot be told apart from an impostor.
+        QFETCH(int, which);
+        mail::setTrustedCertificates({});
+        SmtpServer server = peer(which);
+        server.implicitTls = which == 2;
+        const Outcome o = run(server, message());
+        mail::setTrustedCertificates(SmtpPeer::certificate());
+        QVERIFY(o.finished);
+        QVERIFY(!o.accepted);
+        QVERIFY(!o.failure.isEmpty());
+        QVERIFY(SmtpPeer::received().isEmpty());
+    }
+
     void headerInjectionAddsNoHeader()
     {
         const Outcome o = run(peer(0), message(QStringLiteral("hi\r\nBcc: spy@example.com"),
@@ -250,6 +272,9 @@ private slots:
         if (!reason.isEmpty())
             QVERIFY2(o.failure.contains(reason), qPrintable(o.failure));
         QVERIFY(o.ms < 3000);
+        // A refusal is answered with QUIT; silence and cut links are not.
+        if (reply.startsWith('5'))
+            QTRY_VERIFY(server.received.contains("QUIT"));
     }
 
     void unreachableServerIsReported()
