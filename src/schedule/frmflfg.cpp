@@ -47,13 +47,28 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 enum Page { ContentPage = 0, SupplementPage = 1, ListPage = 2 };
 
-// A stored date as the grid shows it: 2003年12月31日.
+// A stored date as the grid shows it: 2003-12-31 as 2003年12月31日. Read straight from the
+// stored ISO text, since a long list shows two dates a row; anything else is shown as read.
 QString gridDate(const QString& stored)
 {
-    const QDate d = db::fromSqlDate(stored);
-    if (!d.isValid())
+    const auto digit = [&stored](int i) { return stored.at(i) >= u'0' && stored.at(i) <= u'9'; };
+    if (stored.size() < 10 || stored.at(4) != u'-' || stored.at(7) != u'-'
+        || !(digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)))
         return trimBlanks(stored);
-    return QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
+    // Month and day without their leading zeros.
+    QString shown;
+    shown.reserve(11);
+    const auto part = [&](int at, QChar unit) {
+        if (stored.at(at) != u'0')
+            shown += stored.at(at);
+        shown += stored.at(at + 1);
+        shown += unit;
+    };
+    shown += QStringView(stored).left(4);
+    shown += u'年';
+    part(5, u'月');
+    part(8, u'日');
+    return shown;
 }
 
 // Refills a category drop-down from its list table; an empty table leaves it as it was.
@@ -291,7 +306,6 @@ void FrmFlfg::Qpcls()
     TxtBbsj->setText(today);
     TxtZxsj->setText(today);
     SSTab1->setCurrentIndex(ContentPage);
-    MSFGrid->clearRows();
     MsfAdd();
 }
 
@@ -315,10 +329,13 @@ bool FrmFlfg::descending() const { return OptPljs->isChecked(); }
 bool FrmFlfg::fillGrid(const QString& sql, const QVariantList& params, ui::ErrorLayout layout, int* count)
 {
     ui::BusyCursor busy;
-    MSFGrid->clearRows();
+    // The grid is emptied down to its heading row and refilled; nothing is drawn in between,
+    // so it is emptied only when the selection fails.
     QVector<QStringList> rows;
-    if (!ui::readRows(sql, params, rows, MSFGrid->columnCount(), -1, layout))
+    if (!ui::readRows(sql, params, rows, MSFGrid->columnCount(), -1, layout)) {
+        MSFGrid->clearRows();
         return false;
+    }
     for (QStringList& row : rows) {
         for (int c = 0; c < kNameColumn + 1; ++c)
             row[c] = trimBlanks(row[c]);
