@@ -1,6 +1,7 @@
 #include "mail/frmmailadess.h"
 
 #include "db/database.h"
+#include "mail/getmailsql.h"
 #include "mail/mailbooksql.h"
 #include "mail/mailsql.h"
 #include "ui/command.h"
@@ -225,9 +226,9 @@ void FrmMailAdess::save()
     // One row per name: a stored name gets the new address, a new one a new row.
     const bool ok = ui::runCommand([&](db::Db& d) {
         bool found = false;
-        if (!d.exists(sql::kAddressOfName, {n}, found))
+        if (!d.exists(mail::getmailsql::kBookRow, {n}, found))
             return false;
-        return found ? d.exec(sql::kAddressBookUpdate, {a, n}) : d.exec(sql::kAddressBookInsert, {n, a});
+        return found ? d.exec(mail::getmailsql::kBookUpdate, {a, n}) : d.exec(mail::getmailsql::kBookInsert, {n, a});
     });
     if (!ok)
         return;
@@ -246,7 +247,7 @@ void FrmMailAdess::remove()
     const QString n = name();
     bool found = false;
     const bool ok = ui::runCommand([&](db::Db& d) {
-        if (!d.exists(sql::kAddressOfName, {n}, found))
+        if (!d.exists(mail::getmailsql::kBookRow, {n}, found))
             return false;
         return !found || d.exec(sql::kAddressBookDelete, {n});
     });

@@ -12,11 +12,10 @@ inline const QString kAddressBookByName = QStringLiteral(" ORDER BY 名称 COLLA
 inline const QString kAddressBookByAddress = QStringLiteral(" ORDER BY 信箱 COLLATE PINYIN");
 inline const QString kDescending = QStringLiteral(" DESC");
 
-// The address of one name is the mail window's kAddressOfName (mail/mailsql.h).
+// The address of one name: the mail window's kAddressOfName (mail/mailsql.h).
 
-// Save is insert-or-change on 名称; delete removes that one row. Insert: 名称, 信箱.
-inline const QString kAddressBookInsert = QStringLiteral("INSERT OR IGNORE INTO 电子信箱 VALUES (?,?)");
-inline const QString kAddressBookUpdate = QStringLiteral("UPDATE 电子信箱 SET 信箱 = ? WHERE 名称 = ?");
+// Save is insert-or-change on 名称, with the statements the inbox keeps a sender with
+// (mail/getmailsql.h: kBookRow, kBookInsert, kBookUpdate); delete removes that one row.
 inline const QString kAddressBookDelete = QStringLiteral("DELETE FROM 电子信箱 WHERE 名称 = ?");
 
 // The purge of malformed addresses reads every row's address and removes the rows the
