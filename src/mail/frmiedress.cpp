@@ -10,6 +10,7 @@
 #include "ui/grid.h"
 #include "ui/gridwidth.h"
 #include "ui/keyflow.h"
+#include "ui/linkbox.h"
 #include "ui/message.h"
 #include "ui/purge.h"
 #include "ui/readrows.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,9 +145,19 @@ FrmIedress::FrmIedress(QWidget* parent)
     connect(ChkWzxz, &QCheckBox::clicked, this, &FrmIedress::personalClicked);
     connect(MSFGrid, &ui::Grid::rowClicked, this, [this](int row) { rowClicked(row); });
 
-    // The address box is a link: marked when it holds a web address, opened by a double click.
-    TxtIedz->setMouseTracking(true);
-    TxtIedz->installEventFilter(this);
+    // The address box is a link: marked while the pointer is over a web address, plain again
+    // over the window's background, opened by a double click.
+    ui::TextLook link;
+    link.colour = QColor(0, 0, 255);
+    link.underline = true;
+    link.toolTip = QStringLiteral("双击地址栏可直接上网");
+    auto* linkBox = new ui::LinkBox(TxtIedz, ui::isWebAddress, link, ui::LinkBox::Trigger::DoubleClick, [this] {
+        const QString address = trimBlanks(TxtIedz->text());
+        if (ui::isWebAddress(address))
+            ui::openWebAddress(address);
+        return false;
+    });
+    linkBox->plainOver({this});
 
     MSFGrid->setFormatString(kGridFormat);
     MSFGrid->setMergeColumns({0});
@@ -427,45 +437,6 @@ bool FrmIedress::addressEntered()
     if (!ui::hasWebScheme(address))
         return ui::refuse(QStringLiteral("网址输入错误"), ui::Icon::Information, TxtIedz);
     return address.contains(u'.');
-}
-
-// ==================================================================== the address as a link
-
-void FrmIedress::showLink(bool on)
-{
-    QFont font = TxtIedz->font();
-    if (font.underline() == on)
-        return;
-    font.setUnderline(on);
-    TxtIedz->setFont(font);
-    QPalette palette;
-    if (on)
-        palette.setColor(QPalette::Text, QColor(0, 0, 255));
-    TxtIedz->setPalette(palette);
-    TxtIedz->setToolTip(on ? QStringLiteral("双击地址栏可直接上网") : QString());
-}
-
-bool FrmIedress::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != TxtIedz)
-        return ui::FunctionWindow::eventFilter(watched, event);
-    const QString address = trimBlanks(TxtIedz->text());
-    switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-        showLink(ui::isWebAddress(address));
-        break;
-    case QEvent::Leave:
-        showLink(false);
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (ui::isWebAddress(address))
-            ui::openWebAddress(address);
-        break;
-    default:
-        break;
-    }
-    return false;
 }
 
 // ==================================================================== closing

@@ -26,7 +26,6 @@ public:
 
 protected:
     void beforeClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildKeyTable();
@@ -48,7 +47,6 @@ private:
     void showOrdinary();
     void askRefresh();
     void showRows(QVector<QStringList> rows);
-    void showLink(bool on);
     bool addressEntered();
 
     // The six stored columns from the boxes, in stored order.

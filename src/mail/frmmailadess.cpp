@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "mail/getmailsql.h"
 #include "mail/mailbooksql.h"
+#include "mail/mailrows.h"
 #include "mail/mailsql.h"
 #include "ui/command.h"
 #include "ui/grid.h"
@@ -249,7 +250,7 @@ void FrmMailAdess::remove()
     const bool ok = ui::runCommand([&](db::Db& d) {
         if (!d.exists(mail::getmailsql::kBookRow, {n}, found))
             return false;
-        return !found || d.exec(sql::kAddressBookDelete, {n});
+        return !found || d.exec(sql::kDeleteMailOf, {n});
     });
     if (!ok)
         return;

@@ -15,8 +15,8 @@ inline const QString kDescending = QStringLiteral(" DESC");
 // The address of one name: the mail window's kAddressOfName (mail/mailsql.h).
 
 // Save is insert-or-change on 名称, with the statements the inbox keeps a sender with
-// (mail/getmailsql.h: kBookRow, kBookInsert, kBookUpdate); delete removes that one row.
-inline const QString kAddressBookDelete = QStringLiteral("DELETE FROM 电子信箱 WHERE 名称 = ?");
+// (mail/getmailsql.h: kBookRow, kBookInsert, kBookUpdate); delete removes that one row with
+// the statement a friend's delete uses (mail/mailrows.h: kDeleteMailOf).
 
 // The purge of malformed addresses reads every row's address and removes the rows the
 // address rule refuses, one by one.

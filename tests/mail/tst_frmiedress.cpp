@@ -564,9 +564,11 @@ void TstFrmIedress::addressLink()
     QVERIFY(address->font().underline());
     QCOMPARE(address->palette().color(QPalette::Text), QColor(0, 0, 255));
     QCOMPARE(address->toolTip(), QStringLiteral("双击地址栏可直接上网"));
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(address, &leave);
+    // Over the window's background the box looks plain again.
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(win.w, &move);
     QVERIFY(!address->font().underline());
+    QCOMPARE(address->toolTip(), QString());
 
     QTest::mouseDClick(address, Qt::LeftButton);
     QCOMPARE(env.opened.size(), 1);
