@@ -9,6 +9,7 @@
 #include "mail/frmmailadess.h"
 #include "schedule/frmdswz.h"
 #include "schedule/frmflfg.h"
+#include "schedule/frmsjjl.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
@@ -54,6 +55,7 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmFlfg"), [] { return new FrmFlfg; }},
         {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
         {QStringLiteral("FrmIedress"), [] { return new FrmIedress; }},
+        {QStringLiteral("FrmSjjl"), [] { return new FrmSjjl; }},
     };
     return table;
 }
@@ -62,7 +64,6 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
         {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
         {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},

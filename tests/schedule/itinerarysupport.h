@@ -147,7 +147,7 @@ struct Win {
     QStringList spans(int col) const
     {
         QStringList out;
-        for (int r = 0; r < grid()->dataRowCount(); ++r)
+        for (int r = 0; r < grid()->dataRowCount(); r += std::max(1, grid()->rowSpan(r, col)))
             if (grid()->rowSpan(r, col) > 1)
                 out << QStringLiteral("%1+%2").arg(r + 1).arg(grid()->rowSpan(r, col));
         return out;
