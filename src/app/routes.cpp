@@ -10,6 +10,8 @@
 #include "schedule/frmdswz.h"
 #include "schedule/frmflfg.h"
 #include "schedule/frmsjjl.h"
+#include "schedule/frmswseek.h"
+#include "schedule/frmswtx.h"
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
@@ -56,6 +58,8 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmMailAdess"), [] { return new FrmMailAdess; }},
         {QStringLiteral("FrmIedress"), [] { return new FrmIedress; }},
         {QStringLiteral("FrmSjjl"), [] { return new FrmSjjl; }},
+        {QStringLiteral("FrmSwtx"), [] { return new FrmSwtx; }},
+        {QStringLiteral("FrmSwSeek"), [] { return new FrmSwSeek; }},
     };
     return table;
 }
@@ -64,10 +68,8 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
         {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},
-        {QStringLiteral("FrmSwSeek"), QStringLiteral("行程查询")},
     };
     return table;
 }

@@ -128,7 +128,7 @@ QSize FrmSjjl::sizeHint() const { return QSize(760, 560); }
 void FrmSjjl::place()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->mdiArea()->size(), 1.0 / 6);
+        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 6);
 }
 
 void FrmSjjl::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }

@@ -155,9 +155,10 @@ void TestMainWindow::dispatchLocksUntilExit_data()
     QTest::newRow("密码") << "密码" << "Frmmmwh" << "" << "TxtOldPass" << 1.0 / 3;
     QTest::newRow("系统启动密码维护") << "系统启动密码维护" << "Frmmmwh" << "" << "TxtOldPass" << 1.0 / 3;
     QTest::newRow("用户资料登录") << "用户资料登录" << "FrmYhzl" << "" << "TxtYhmc" << kTwips100;
-    QTest::newRow("事务, still to come") << "事务" << "FrmSwtx" << "CmdExit" << "" << kAnywhere;
+    QTest::newRow("事务") << "事务" << "FrmSwtx" << "Command1" << "" << 1.0 / 11;
     QTest::newRow("生日查询") << "生日查询" << "FrmSrSeek" << "" << "" << kAnywhere;
-    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "" << "" << kAnywhere;
+    QTest::newRow("行程查询") << "行程查询" << "FrmSwSeek" << "CmdExit" << "" << 1.0 / 11;
+    QTest::newRow("行程") << "行程" << "FrmSjjl" << "CmdExit" << "" << 1.0 / 6;
 }
 
 void TestMainWindow::dispatchLocksUntilExit()

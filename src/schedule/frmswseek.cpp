@@ -1,0 +1,247 @@
+#include "schedule/frmswseek.h"
+
+#include "db/database.h"
+#include "db/dates.h"
+#include "platform/seams.h"
+#include "schedule/itinerarysql.h"
+#include "system/frmjymm.h"
+#include "ui/command.h"
+#include "ui/grid.h"
+#include "ui/gridwidth.h"
+#include "ui/keyflow.h"
+#include "ui/message.h"
+#include "ui/readrows.h"
+#include "ui/textutil.h"
+#include "ui/widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using ui::flag;
+using ui::trimBlanks;
+namespace sql = schedule::sql;
+
+namespace {
+
+constexpr int kGridNumber = 111;
+constexpr int kRangeDays = 20;
+enum Page { ContentPage = 0, ListPage = 1 };
+const QString kBadStart = QStringLiteral("查询起始时间输入错误");
+const QString kBadEnd = QStringLiteral("查询截止时间输入错误");
+
+// Space moves on from a check box, as Enter does, after ticking or unticking it.
+class SpaceMovesOn : public QObject {
+public:
+    SpaceMovesOn(QCheckBox* box, QWidget* next) : QObject(box), m_box(box), m_next(next)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || key->isAutoRepeat())
+            return false;
+        m_box->toggle();
+        ui::KeyFlow::focusSelect(m_next);
+        return true;
+    }
+
+private:
+    QCheckBox* m_box;
+    QWidget* m_next;
+};
+
+} // namespace
+
+FrmSwSeek::FrmSwSeek(QWidget* parent)
+    : ui::FunctionWindow(QStringLiteral("FrmSwSeek"), QStringLiteral("事务计划查询"), parent),
+      m_keys(new ui::KeyFlow(this))
+{
+    TxtKssj = ui::makeLineEdit(this, "TxtKssj", 10);
+    TxtJssj = ui::makeLineEdit(this, "TxtJssj", 10);
+    TxtSwzt = ui::makeLineEdit(this, "TxtSwzt");
+    TxtSjdd = ui::makeLineEdit(this, "TxtSjdd");
+    ChkSxtx = ui::makeCheck(this, "ChkSxtx", QStringLiteral("提醒"));
+    ChkBmsz = ui::makeCheck(this, "ChkBmsz", QStringLiteral("隐藏"));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* contentPage = new QWidget;
+    auto* listPage = new QWidget;
+    SSTab1->addTab(contentPage, QStringLiteral("内容浏览"));
+    SSTab1->addTab(listPage, QStringLiteral("  目录"));
+    TxtSwnr = ui::makeNotes(contentPage, "TxtSwnr", 0);
+    (new QVBoxLayout(contentPage))->addWidget(TxtSwnr);
+    LabCxsl = new QLabel(listPage);
+    LabCxsl->setObjectName(QStringLiteral("LabCxsl"));
+    MSFGrid = new ui::Grid(listPage);
+    MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
+    MSFGrid->setFormatString(QStringLiteral("<时间|<   主题"));
+    auto* listLayout = new QVBoxLayout(listPage);
+    listLayout->addWidget(LabCxsl);
+    listLayout->addWidget(MSFGrid, 1);
+
+    CmdFind = ui::makeButton(this, "CmdFind", QStringLiteral("查询(&F)"));
+    CmdQcls = ui::makeButton(this, "CmdQcls", QStringLiteral("清屏(&Q)"));
+    CmdExit = ui::makeButton(this, "CmdExit", QStringLiteral("退出(&T)"));
+
+    auto* form = new QGridLayout;
+    ui::addField(form, QStringLiteral("时间"), TxtKssj, 0, 0);
+    ui::addField(form, QStringLiteral("至"), TxtJssj, 0, 1);
+    ui::addField(form, QStringLiteral("主题"), TxtSwzt, 1, 0, 2);
+    ui::addField(form, QStringLiteral("地址"), TxtSjdd, 2, 0, 2);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(ChkSxtx);
+    marks->addWidget(ChkBmsz);
+    marks->addStretch();
+    form->addLayout(marks, 0, 4);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {CmdFind, CmdQcls, CmdExit})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    connect(CmdFind, &QPushButton::clicked, this, &FrmSwSeek::find);
+    connect(CmdQcls, &QPushButton::clicked, this, &FrmSwSeek::clearScreen);
+    connect(CmdExit, &QPushButton::clicked, this, &FrmSwSeek::closeWindow);
+    connect(MSFGrid, &ui::Grid::rowClicked, this, [this](int row, int) { openRow(row); });
+    connect(ChkBmsz, &QCheckBox::clicked, this, &FrmSwSeek::hiddenClicked);
+    buildKeyTable();
+
+    ui::GridWidthStore::read(*MSFGrid, kGridNumber); // ReadColW
+    Qpcls();
+}
+
+QSize FrmSwSeek::sizeHint() const { return QSize(720, 560); }
+
+void FrmSwSeek::place()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 11);
+}
+
+void FrmSwSeek::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }
+
+// Space never reaches the five text boxes and Enter never types into them.
+void FrmSwSeek::buildKeyTable()
+{
+    const auto toContent = [this](QWidget* next) {
+        return [this, next] {
+            SSTab1->setCurrentIndex(ContentPage);
+            ui::KeyFlow::focusSelect(next);
+            return false;
+        };
+    };
+    m_keys->field(TxtKssj, TxtJssj, true, [this] { return checkDate(TxtKssj, kBadStart); })
+        .field(TxtJssj, ChkSxtx, true, [this] { return checkDate(TxtJssj, kBadEnd); })
+        .field(TxtSwzt, nullptr, true, toContent(TxtSjdd))
+        .field(TxtSjdd, nullptr, true, toContent(TxtSwnr))
+        .field(TxtSwnr, ChkBmsz, true)
+        .field(ChkSxtx, ChkBmsz)
+        .field(ChkBmsz, CmdFind);
+    new SpaceMovesOn(ChkSxtx, ChkBmsz);
+}
+
+bool FrmSwSeek::checkDate(QLineEdit* box, const QString& message)
+{
+    const QDate d = db::parseUiDate(box->text());
+    if (!d.isValid())
+        return ui::refuse(message, ui::Icon::Warning, box, ui::Select::FirstN, 10);
+    box->setText(db::toUiDate(d));
+    return true;
+}
+
+void FrmSwSeek::Qpcls()
+{
+    TxtSwzt->clear();
+    LabCxsl->clear();
+    TxtSwnr->clear();
+    TxtSjdd->clear();
+    const QDate today = platform::today();
+    TxtKssj->setText(db::toUiDate(today));
+    TxtJssj->setText(db::toUiDate(today.addDays(kRangeDays)));
+    MSFGrid->clearRows();
+    SSTab1->setCurrentIndex(ContentPage);
+}
+
+void FrmSwSeek::clearScreen()
+{
+    Qpcls();
+    ui::KeyFlow::focusSelectFirst(TxtKssj, 10);
+}
+
+void FrmSwSeek::find()
+{
+    if (!checkDate(TxtKssj, kBadStart) || !checkDate(TxtJssj, kBadEnd))
+        return;
+    MSFGrid->setMergeColumns({});
+    const QVariantList params = {db::toSqlDate(db::parseUiDate(TxtKssj->text())),
+                                 db::toSqlDate(db::parseUiDate(TxtJssj->text())),
+                                 db::likeContains(trimBlanks(TxtSwzt->text())),
+                                 db::likeContains(trimBlanks(TxtSwnr->toPlainText())),
+                                 db::likeContains(trimBlanks(TxtSjdd->text())),
+                                 flag(ChkBmsz),
+                                 flag(ChkSxtx)};
+    QVector<QStringList> rows;
+    if (!ui::readRows(sql::kQuery, params, rows, 2))
+        return;
+    if (rows.isEmpty()) {
+        ui::info(QStringLiteral("没有符合查询条件的内容"));
+        MSFGrid->clearRows();
+        SSTab1->setCurrentIndex(ContentPage);
+        return;
+    }
+    for (QStringList& r : rows)
+        r = QStringList{db::toUiDate(db::fromSqlDate(r.value(0))), trimBlanks(r.value(1))};
+    LabCxsl->setText(QStringLiteral("查找到%1 条信息").arg(rows.size()));
+    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setMergeColumns({0});
+    SSTab1->setCurrentIndex(ListPage);
+}
+
+void FrmSwSeek::openRow(int row)
+{
+    if (row < 1 || row > MSFGrid->dataRowCount())
+        return;
+    const QDate date = db::parseUiDate(MSFGrid->text(row, 0));
+    const QString title = trimBlanks(MSFGrid->text(row, 1));
+    QStringList entry;
+    if (!ui::readFirstRow(sql::kEntryByPair, {db::toSqlDate(date), title}, entry) || entry.isEmpty())
+        return;
+    TxtKssj->setText(db::toUiDate(date));
+    TxtJssj->setText(db::toUiDate(date));
+    TxtSwzt->setText(title);
+    TxtSjdd->setText(trimBlanks(entry.value(2)));
+    TxtSwnr->setPlainText(trimBlanks(entry.value(3)));
+    SSTab1->setCurrentIndex(ContentPage);
+}
+
+// Hidden entries are searched only after the super-user password; unticking needs none.
+void FrmSwSeek::hiddenClicked(bool ticked)
+{
+    if (!ticked)
+        return;
+    FrmJymm::ask(this, QStringLiteral("XCCX"), [this](bool accepted) {
+        ChkBmsz->setChecked(accepted);
+        ui::KeyFlow::focusSelect(TxtSwzt);
+    });
+}

@@ -1,0 +1,154 @@
+#include "schedule/frmswtx.h"
+
+#include "db/dates.h"
+#include "schedule/itineraryreminders.h"
+#include "schedule/itinerarysql.h"
+#include "ui/busy.h"
+#include "ui/command.h"
+#include "ui/grid.h"
+#include "ui/gridwidth.h"
+#include "ui/readrows.h"
+#include "ui/textutil.h"
+#include "ui/widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sql = schedule::sql;
+
+namespace {
+
+constexpr int kGridNumber = 110;
+enum Page { ContentPage = 0, ListPage = 1 };
+
+// A stored date as the window shows it (yyyy-m-d).
+QString shownDate(const QString& stored)
+{
+    const QDate d = db::fromSqlDate(stored);
+    return d.isValid() ? db::toUiDate(d) : ui::trimBlanks(stored);
+}
+
+} // namespace
+
+FrmSwtx::FrmSwtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSwtx"), QStringLiteral("事务提醒"), parent)
+{
+    LabSwsj = new QLabel(this);
+    LabSwsj->setObjectName(QStringLiteral("LabSwsj"));
+    LabSwsj->setMinimumWidth(100);
+    TxtSwzt = ui::makeLineEdit(this, "TxtSwzt");
+    TxtSwzt->setReadOnly(true);
+    TxtSwdd = ui::makeLineEdit(this, "TxtSwdd");
+    TxtSwdd->setReadOnly(true);
+    LabSwsl = new QLabel(this);
+    LabSwsl->setObjectName(QStringLiteral("LabSwsl"));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* contentPage = new QWidget;
+    auto* listPage = new QWidget;
+    SSTab1->addTab(contentPage, QStringLiteral("内容浏览"));
+    SSTab1->addTab(listPage, QStringLiteral("主题目录"));
+    TxtSwnr = ui::makeNotes(contentPage, "TxtSwnr", 0);
+    TxtSwnr->setReadOnly(true);
+    (new QVBoxLayout(contentPage))->addWidget(TxtSwnr);
+    MSFGrid = new ui::Grid(listPage);
+    MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
+    MSFGrid->setFormatString(QStringLiteral("<时间|<行程主题"));
+    (new QVBoxLayout(listPage))->addWidget(MSFGrid);
+
+    CmdQcls = ui::makeButton(this, "CmdQcls", QStringLiteral("清屏(&Q)"));
+    Command1 = ui::makeButton(this, "Command1", QStringLiteral("退出(&T)"));
+
+    auto* head = new QGridLayout;
+    ui::addField(head, QStringLiteral("时间"), LabSwsj, 0, 0);
+    ui::addField(head, QStringLiteral("主题"), TxtSwzt, 0, 1);
+    ui::addField(head, QStringLiteral("地点"), TxtSwdd, 1, 0, 2);
+    head->addWidget(LabSwsl, 2, 1, 1, 3);
+    head->setColumnStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdQcls);
+    buttons->addWidget(Command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    connect(CmdQcls, &QPushButton::clicked, this, &FrmSwtx::clearEntry);
+    connect(Command1, &QPushButton::clicked, this, &FrmSwtx::closeWindow);
+    connect(MSFGrid, &ui::Grid::rowClicked, this, [this](int row, int) { openRow(row); });
+
+    ui::GridWidthStore::read(*MSFGrid, kGridNumber); // ReadColW
+    Qpcls();
+}
+
+QSize FrmSwtx::sizeHint() const { return QSize(720, 520); }
+
+void FrmSwtx::place()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 11);
+}
+
+void FrmSwtx::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }
+
+// Every reset builds the snapshot again (and may announce it), then lists it.
+void FrmSwtx::Qpcls()
+{
+    for (QLabel* l : {LabSwsj, LabSwsl})
+        l->clear();
+    TxtSwzt->clear();
+    TxtSwdd->clear();
+    TxtSwnr->clear();
+    BuildItineraryReminders();
+    MSFGrid->setMergeColumns({});
+    QVector<QStringList> rows;
+    // A snapshot never built (no horizon set yet) lists as an empty one.
+    const bool read = ui::runCommand([&](db::Db& d) {
+        return d.exec(sql::kEnsureSnapshot) && d.forEach(sql::kSnapshotList, {}, [&](const db::Row& r) {
+            rows.append({shownDate(r.text(0)), r.text(1)});
+            return true;
+        });
+    });
+    if (!read)
+        rows.clear();
+    LabSwsl->setText(rows.isEmpty() ? QStringLiteral("没有行程提醒信息")
+                                    : QStringLiteral("共有 %1 条信息").arg(rows.size()));
+    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setMergeColumns({0});
+    SSTab1->setCurrentIndex(ListPage);
+}
+
+void FrmSwtx::clearEntry()
+{
+    LabSwsj->clear();
+    TxtSwzt->clear();
+    TxtSwnr->clear();
+    TxtSwdd->clear();
+    SSTab1->setCurrentIndex(ListPage);
+}
+
+void FrmSwtx::openRow(int row)
+{
+    if (row < 1 || row > MSFGrid->dataRowCount())
+        return;
+    ui::BusyCursor busy;
+    const QDate date = db::parseUiDate(MSFGrid->text(row, 0));
+    const QString title = ui::trimBlanks(MSFGrid->text(row, 1));
+    QStringList entry;
+    if (!ui::readFirstRow(sql::kEntryByPair, {db::toSqlDate(date), title}, entry) || entry.isEmpty())
+        return;
+    LabSwsj->setText(db::toUiDate(date));
+    TxtSwzt->setText(title);
+    TxtSwdd->setText(ui::trimBlanks(entry.value(2)));
+    TxtSwnr->setPlainText(ui::trimBlanks(entry.value(3)));
+    SSTab1->setCurrentIndex(ContentPage);
+}
