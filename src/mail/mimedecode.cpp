@@ -278,6 +278,14 @@ QString bodyText(GMimeObject* top)
     return QString::fromUtf8(kNoTextBody);
 }
 
+QDateTime usableDate(GDateTime* date)
+{
+    if (!date)
+        return {};
+    const QDateTime sent = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
+    return sent.date().year() > 1970 && sent.date().year() < 10000 ? sent : QDateTime();
+}
+
 } // namespace
 
 QString decodeText(const QByteArray& bytes, const QByteArray& charset)
@@ -309,10 +317,18 @@ DecodedMessage decodeMessage(const QByteArray& raw)
     GMimeObject* object = GMIME_OBJECT(message.get());
     readSender(rawHeader(object, "From"), out);
     out.subject = decodeHeaderText(rawHeader(object, "Subject"));
-    if (GDateTime* date = g_mime_message_get_date(message.get())) {
-        const QDateTime sent = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
-        if (sent.date().year() > 1970 && sent.date().year() < 10000)
-            out.sent = sent;
+    out.sent = usableDate(g_mime_message_get_date(message.get()));
+    if (!out.sent.isValid()) {
+        // Without a usable Date the time the receiving server stamped in its Received line
+        // stands in: the text after the line's last ";".
+        const QByteArray received = rawHeader(object, "Received");
+        const qsizetype semicolon = received.lastIndexOf(';');
+        if (semicolon >= 0) {
+            GDateTime* stamped = g_mime_utils_header_decode_date(received.mid(semicolon + 1).trimmed().constData());
+            out.sent = usableDate(stamped);
+            if (stamped)
+                g_date_time_unref(stamped);
+        }
     }
     GMimeObject* body = g_mime_message_get_mime_part(message.get());
     out.body = body ? bodyText(body) : QString();

@@ -18,7 +18,8 @@ struct DecodedMessage {
     QString senderName;   // the display name; the address when the sender gave none
     QString subject;
     QString body;         // plain text; a placeholder when the message has none to show
-    QDateTime sent;       // local time from the Date header; invalid when missing or garbage
+    QDateTime sent;       // local time from the Date header, else from the receiving server's
+                          // Received line; invalid when neither is usable
 };
 
 // The body placeholders, so that callers and tests can tell them from text.

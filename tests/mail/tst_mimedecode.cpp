@@ -113,6 +113,8 @@ void TstMimeDecode::decodes_data()
     row("no charset, gbk bytes and raw header", "nocharset_gbk.eml", "郑七", "zheng@example.com", "未声明的GBK标题",
         "没有字符集的GBK正文", kSent);
     row("no date", "no_date.eml", "feng@example.com", "feng@example.com", "no date", "hello", QString());
+    row("no date, the server's Received time", "no_date_received.eml", "late@example.com", "late@example.com",
+        "no date, received", "hello\n", QStringLiteral("2026-12-11T23:10:00Z"));
     row("garbage date", "garbage_date.eml", "feng@example.com", "feng@example.com", "bad date", "hello", QString());
     row("alternative takes the plain part", "alternative.eml", "qian@example.com", "qian@example.com", "二选一",
         "纯文本部分", kSent);
