@@ -111,6 +111,8 @@ FrmDswz::FrmDswz(QWidget* parent)
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
 
+    // An excerpt in stored column order: 大类, 细类, 标题, 来源, 页数, 内容, 标志.
+    m_excerptColumns = {CboWzzl, CboWzxl, TxtWzbt, CboWgly, TxtPage, TxtWznr, ChkBmsz};
     buildKeyTable();
     // The source's whole text shows as its tool tip when it gets the focus.
     CboWgly->installEventFilter(this);
@@ -289,7 +291,7 @@ void FrmDswz::SrnrJy()
 
 QVariantList FrmDswz::excerptValues() const
 {
-    QVariantList values = ui::FormMap({CboWzzl, CboWzxl, TxtWzbt, CboWgly, TxtPage, TxtWznr, ChkBmsz}).values();
+    QVariantList values = ui::FormMap(m_excerptColumns).values();
     values[4] = pageNumber(TxtPage->text()).value_or(0);
     return values;
 }
@@ -395,7 +397,7 @@ void FrmDswz::openTitle(QListWidgetItem* item)
     QStringList row;
     if (!ui::readFirstRow(sql::kByTitle, {trimBlanks(item->text())}, row) || row.isEmpty())
         return;
-    ui::FormMap({CboWzzl, CboWzxl, TxtWzbt, CboWgly, TxtPage, TxtWznr, ChkBmsz}).fill(row);
+    ui::FormMap(m_excerptColumns).fill(row);
     ui::KeyFlow::focusSelect(CboWzzl);
 }
 

@@ -17,7 +17,6 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace db { class Db; }
 namespace ui { class KeyFlow; }
 
 class FrmDswz : public ui::FunctionWindow {
@@ -38,7 +37,6 @@ private:
     // (WzbtAdd), read in one database step.
     void fillLists(bool dropDowns);
     void WzbtAdd() { fillLists(false); }
-    bool readTitles(db::Db& database);
     void SrnrJy();
 
     // ---- commands
@@ -65,5 +63,6 @@ private:
     QPushButton *CmdSave, *CmdEdit, *CmdDele, *CmdSeek, *CmdQcls, *CmdPrin, *CmdExit;
 
     ui::KeyFlow* m_keys;
+    QVector<QWidget*> m_excerptColumns; // 文摘, in stored column order
     qint16 srjybl = 0; // last validation: 1 rejected, 0 accepted
 };
