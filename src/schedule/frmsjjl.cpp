@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/seams.h"
+#include "schedule/itineraryreminders.h"
 #include "schedule/itinerarysql.h"
 #include "system/frmjymm.h"
 #include "ui/activation.h"
@@ -223,10 +224,8 @@ void FrmSjjl::showRows(const QVector<QStringList>& rows)
 {
     QVector<QStringList> shown;
     shown.reserve(rows.size());
-    for (const QStringList& r : rows) {
-        const QDate d = db::fromSqlDate(r.value(0));
-        shown.append({d.isValid() ? db::toUiDate(d) : trimBlanks(r.value(0)), trimBlanks(r.value(1))});
-    }
+    for (const QStringList& r : rows)
+        shown.append({shownDate(r.value(0)), trimBlanks(r.value(1))});
     MSFGrid->setMergeColumns({});
     MSFGrid->setRows(std::move(shown));
     MSFGrid->setMergeColumns({m_sortColumn});

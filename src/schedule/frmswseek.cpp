@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/seams.h"
+#include "schedule/itineraryreminders.h"
 #include "schedule/itinerarysql.h"
 #include "system/frmjymm.h"
 #include "ui/command.h"
@@ -211,7 +212,7 @@ void FrmSwSeek::find()
         return;
     }
     for (QStringList& r : rows)
-        r = QStringList{db::toUiDate(db::fromSqlDate(r.value(0))), trimBlanks(r.value(1))};
+        r = QStringList{shownDate(r.value(0)), trimBlanks(r.value(1))};
     LabCxsl->setText(QStringLiteral("查找到%1 条信息").arg(rows.size()));
     MSFGrid->setRows(std::move(rows));
     MSFGrid->setMergeColumns({0});

@@ -29,13 +29,6 @@ namespace {
 constexpr int kGridNumber = 110;
 enum Page { ContentPage = 0, ListPage = 1 };
 
-// A stored date as the window shows it (yyyy-m-d).
-QString shownDate(const QString& stored)
-{
-    const QDate d = db::fromSqlDate(stored);
-    return d.isValid() ? db::toUiDate(d) : ui::trimBlanks(stored);
-}
-
 } // namespace
 
 FrmSwtx::FrmSwtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSwtx"), QStringLiteral("事务提醒"), parent)

@@ -42,3 +42,18 @@ void BuildItineraryReminders()
     if (built && count > 0)
         ui::info(itineraryReminderText(days, count));
 }
+
+QString shownDate(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    const auto digit = [&t](int i) { return t.at(i) >= u'0' && t.at(i) <= u'9'; };
+    const bool iso = t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-' && digit(0) && digit(1) && digit(2)
+        && digit(3) && digit(5) && digit(6) && digit(8) && digit(9);
+    if (!iso)
+        return t;
+    QString out = t.left(5);
+    out += t.mid(t.at(5) == u'0' ? 6 : 5, t.at(5) == u'0' ? 1 : 2);
+    out += u'-';
+    out += t.mid(t.at(8) == u'0' ? 9 : 8, t.at(8) == u'0' ? 1 : 2);
+    return out;
+}

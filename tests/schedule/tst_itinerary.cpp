@@ -35,6 +35,8 @@ private slots:
     void withoutHorizonKeepsSnapshot();
     void oldSnapshotNameIsDropped();
     void unreadableDatabase();
+    void shownDates_data();
+    void shownDates();
 };
 
 void TestItinerary::horizon_data()
@@ -149,6 +151,25 @@ void TestItinerary::unreadableDatabase()
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码： ")));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestItinerary::shownDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("leading zeros") << "2004-05-01" << "2004-5-1";
+    QTest::newRow("two digits") << "2004-10-31" << "2004-10-31";
+    QTest::newRow("with a time") << "2004-01-09 00:00:00" << "2004-1-9";
+    QTest::newRow("blank after") << "2004-12-05 " << "2004-12-5";
+    QTest::newRow("not a date") << " 明天 " << "明天";
+    QTest::newRow("short") << "2004-5-1" << "2004-5-1";
+}
+
+void TestItinerary::shownDates()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(shownDate(stored), shown);
 }
 
 QTEST_MAIN(TestItinerary)

@@ -1,0 +1,185 @@
+// The itinerary on a large notebook: 100 000 entries, 100 a day over 1 000 days around today,
+// one in twenty marked for the reminder, one in fifty private; a horizon of 90 days.
+//
+// Each window command is timed against its bare statements on a connection held open, in the
+// same run; the "ratio" counter is command / bare:
+//  - BM_Build: BuildItineraryReminders as the login runs it (own scope, one transaction, the
+//    snapshot dropped and created, filled, counted) against BM_BareBuild, the INSERT ... SELECT
+//    into an emptied snapshot;
+//  - BM_ListReset: opening the reminder list (build, then the list read into the grid) against
+//    BM_BareListReset, the INSERT ... SELECT and the list's SELECT read into strings;
+//  - BM_Query: the query window's search over the whole range (every ordinary entry without
+//    the mark, sorted by date and title) against BM_BareQuery, its SELECT read into strings.
+//
+//   bench_itinerary [Google Benchmark flags]
+
+#include "db/database.h"
+#include "db/dates.h"
+#include "platform/paths.h"
+#include "platform/seams.h"
+#include "schedule/frmswseek.h"
+#include "schedule/frmswtx.h"
+#include "schedule/itineraryreminders.h"
+#include "schedule/itinerarysql.h"
+#include "ui/grid.h"
+#include "ui/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace sql = schedule::sql;
+
+constexpr int kEntries = 100000;
+constexpr int kPerDay = 100;
+const QDate kToday(2026, 12, 12);
+const QDate kFirst = kToday.addDays(-500);
+const QDate kLast = kFirst.addDays(kEntries / kPerDay - 1);
+constexpr int kHorizon = 90;
+
+QTemporaryDir* g_root = nullptr;
+QHash<QString, double> g_bare; // seconds per iteration of each bare benchmark
+
+void prepare()
+{
+    g_root = new QTemporaryDir;
+    qputenv("XDG_DATA_HOME", g_root->path().toUtf8());
+    QDir().mkpath(platform::dataDir());
+    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
+    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
+
+    db::Db d;
+    d.begin();
+    for (int i = 0; i < kEntries; ++i)
+        d.exec(sql::kInsertEntry,
+               {db::toSqlDate(kFirst.addDays(i / kPerDay)), QStringLiteral("事项%1").arg(i, 6, 10, QLatin1Char('0')),
+                QStringLiteral("会议室%1").arg(i % 30), QStringLiteral("第%1项内容，带上材料。").arg(i),
+                i % 50 == 7 ? 1 : 0, i % 20 == 0 ? 1 : 0});
+    d.exec(QStringLiteral("INSERT INTO 设置 VALUES (3, ?)"), {kHorizon});
+    d.commit();
+
+    // No box may wait for a person.
+    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
+    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
+}
+
+const QVariantList kBuildRange = {db::toSqlDate(kToday), db::toSqlDate(kToday.addDays(kHorizon))};
+const QVariantList kQueryParams = {db::toSqlDate(kFirst), db::toSqlDate(kLast), QStringLiteral("%%"),
+                                   QStringLiteral("%%"), QStringLiteral("%%"), 0, 0};
+
+int readAll(db::Db& d, const QString& select, const QVariantList& params)
+{
+    QVector<QStringList> rows;
+    d.forEach(select, params, [&](const db::Row& r) {
+        rows.append({r.text(0), r.text(1)});
+        return true;
+    });
+    return int(rows.size());
+}
+
+// Runs body per iteration and returns the mean seconds.
+template <typename Body>
+double timed(benchmark::State& state, Body body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        total += t.nsecsElapsed() / 1e9;
+    }
+    return total / double(state.iterations());
+}
+
+void ratio(benchmark::State& state, const char* bare, double seconds)
+{
+    if (g_bare.value(QString::fromLatin1(bare)) > 0)
+        state.counters["ratio"] = seconds / g_bare.value(QString::fromLatin1(bare));
+}
+
+void BM_BareBuild(benchmark::State& state)
+{
+    db::Db d;
+    d.exec(sql::kDropSnapshot);
+    d.exec(sql::kCreateSnapshot);
+    g_bare["build"] = timed(state, [&] {
+        d.exec(QStringLiteral("DELETE FROM 行程提醒"));
+        d.exec(sql::kFillSnapshot, kBuildRange);
+    });
+    state.counters["rows"] = readAll(d, sql::kSnapshotList, {});
+}
+
+void BM_Build(benchmark::State& state)
+{
+    ratio(state, "build", timed(state, [] { BuildItineraryReminders(); }));
+}
+
+void BM_BareListReset(benchmark::State& state)
+{
+    db::Db d;
+    int rows = 0;
+    g_bare["list"] = timed(state, [&] {
+        d.exec(QStringLiteral("DELETE FROM 行程提醒"));
+        d.exec(sql::kFillSnapshot, kBuildRange);
+        rows = readAll(d, sql::kSnapshotList, {});
+    });
+    state.counters["rows"] = rows;
+}
+
+void BM_ListReset(benchmark::State& state)
+{
+    int rows = 0;
+    ratio(state, "list", timed(state, [&] {
+        FrmSwtx window;
+        rows = window.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
+    }));
+    state.counters["rows"] = rows;
+}
+
+void BM_BareQuery(benchmark::State& state)
+{
+    db::Db d;
+    int rows = 0;
+    g_bare["query"] = timed(state, [&] { rows = readAll(d, sql::kQuery, kQueryParams); });
+    state.counters["rows"] = rows;
+}
+
+void BM_Query(benchmark::State& state)
+{
+    FrmSwSeek window;
+    window.findChild<QLineEdit*>(QStringLiteral("TxtKssj"))->setText(db::toUiDate(kFirst));
+    window.findChild<QLineEdit*>(QStringLiteral("TxtJssj"))->setText(db::toUiDate(kLast));
+    auto* find = window.findChild<QPushButton*>(QStringLiteral("CmdFind"));
+    ratio(state, "query", timed(state, [&] { find->click(); }));
+    state.counters["rows"] = window.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
+}
+
+BENCHMARK(BM_BareBuild)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BareListReset)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_root;
+    return 0;
+}
