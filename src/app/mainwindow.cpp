@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -65,7 +66,10 @@ MDIFzcyhtj::MDIFzcyhtj(QWidget* parent) : QMainWindow(parent)
     buildToolbar();
     resize(1280, 800);
     ui::setMainFrame(this);
-    installWindowRoutes();
+    installWindowRoutes([self = QPointer<MDIFzcyhtj>(this)](const QImage& picture) {
+        if (self)
+            self->setBackgroundPicture(picture);
+    });
     // The picture comes from the database, before the window is first shown.
     setBackgroundPicture(FrmPict::Picture1());
 }

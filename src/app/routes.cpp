@@ -1,7 +1,5 @@
 #include "app/routes.h"
 
-#include "app/mainwindow.h"
-#include "app/reminders.h"
 #include "contacts/frmfriend.h"
 #include "mail/frmgetmail.h"
 #include "mail/frmmail.h"
@@ -15,7 +13,6 @@
 #include "system/frmcopy.h"
 #include "system/frmcssz.h"
 #include "system/frmjczl.h"
-#include "system/frmlongin.h"
 #include "system/frmmmwh.h"
 #include "system/frmyhzl.h"
 #include "ui/placeholder.h"
@@ -28,16 +25,20 @@ namespace {
 
 using Builder = std::function<QWidget*()>;
 
-MDIFzcyhtj* mainWindow()
+// Where a picture stored by the background window goes (the main window's background).
+std::function<void(const QImage&)>& backgroundChanged()
 {
-    return ui::mainFrame() ? qobject_cast<MDIFzcyhtj*>(ui::mainFrame()->frameWidget()) : nullptr;
+    static std::function<void(const QImage&)> sink;
+    return sink;
 }
 
 QWidget* backgroundWindow()
 {
     auto* window = new FrmJczl;
-    if (MDIFzcyhtj* main = mainWindow())
-        QObject::connect(window, &FrmJczl::pictureChanged, main, &MDIFzcyhtj::setBackgroundPicture);
+    QObject::connect(window, &FrmJczl::pictureChanged, window, [](const QImage& picture) {
+        if (backgroundChanged())
+            backgroundChanged()(picture);
+    });
     return window;
 }
 
@@ -114,26 +115,12 @@ QWidget* createWindowNamed(const QString& name)
 
 QString windowForCommand(const QString& key) { return commandWindows().value(key); }
 
-void installWindowRoutes() { ui::setWindowFactory(createWindowNamed); }
+void installWindowRoutes(std::function<void(const QImage&)> changed)
+{
+    backgroundChanged() = std::move(changed);
+    ui::setWindowFactory(createWindowNamed);
+}
 
 void openPasswordWindow(bool superUserChosen) { ui::showFunctionWindow(new Frmmmwh(superUserChosen)); }
 
 void openProfileWindow() { ui::showFunctionWindow(new FrmYhzl); }
-
-void openLoginWindow()
-{
-    MDIFzcyhtj* main = mainWindow();
-    auto* login = new FrmLongin(main);
-    QObject::connect(login, &FrmLongin::loggedIn, [] {
-        BuildItineraryReminders();
-        BuildBirthdayReminders();
-        UnlockMainMenus();
-    });
-    if (main)
-        QObject::connect(login, &FrmLongin::exitChosen, main, [main] {
-            main->allowClose();
-            main->close();
-        });
-    login->show();
-    login->activateWindow();
-}

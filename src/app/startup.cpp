@@ -1,10 +1,14 @@
 #include "app/startup.h"
 
 #include "app/mainwindow.h"
+#include "app/reminders.h"
 #include "app/routes.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "platform/paths.h"
+#include "system/frmlongin.h"
+#include "system/passwords.h"
+#include "system/profile.h"
 #include "ui/busy.h"
 #include "ui/errorbox.h"
 #include "ui/message.h"
@@ -50,14 +54,23 @@ bool copyShipped(const QString& shipped, const QString& working, db::DbError& er
     return true;
 }
 
-// The first column of the first row, or a null value when there is no row.
-bool firstValue(db::Db& database, const QString& sql, QVariant& value)
+// The login window over the main window: a login runs the reminder builders and unlocks the
+// menus; its 退出系统 ends the program.
+void openLoginWindow(MDIFzcyhtj* main)
 {
-    value = QVariant();
-    return database.forEach(sql, {}, [&value](const db::Row& row) {
-        value = row.value(0);
-        return false;
+    auto* login = new FrmLongin(main);
+    QObject::connect(login, &FrmLongin::loggedIn, [] {
+        BuildItineraryReminders();
+        BuildBirthdayReminders();
+        UnlockMainMenus();
     });
+    if (main)
+        QObject::connect(login, &FrmLongin::exitChosen, main, [main] {
+            main->allowClose();
+            main->close();
+        });
+    login->show();
+    login->activateWindow();
 }
 
 enum class SetupState { Unreadable, NoPassword, FactorySuperUser, NoProfile, Complete };
@@ -70,12 +83,12 @@ SetupState readSetupState(db::DbError& error)
         error = database.error();
         return SetupState::Unreadable;
     }
-    QVariant value;
-    if (!firstValue(database, QStringLiteral("SELECT * FROM 密码"), value)) {
+    sys::Passwords passwords;
+    if (!sys::readPasswords(database, passwords)) {
         error = database.error();
         return SetupState::Unreadable;
     }
-    if (value.isNull())
+    if (passwords.startUpNull)
         return SetupState::NoPassword;
     bool changed = false;
     if (!database.exists(QStringLiteral("SELECT * FROM 密码 WHERE 管理 <> '8713'"), {}, changed)) {
@@ -84,11 +97,12 @@ SetupState readSetupState(db::DbError& error)
     }
     if (!changed)
         return SetupState::FactorySuperUser;
-    if (!firstValue(database, QStringLiteral("SELECT * FROM 用户资料"), value)) {
+    sys::Profile profile;
+    if (!sys::readProfile(database, profile)) {
         error = database.error();
         return SetupState::Unreadable;
     }
-    return value.isNull() ? SetupState::NoProfile : SetupState::Complete;
+    return profile.complete() ? SetupState::Complete : SetupState::NoProfile;
 }
 
 } // namespace
@@ -216,6 +230,6 @@ bool RunStartup(StartupSession& session)
         break;
     }
     FirstUseMode = 0;
-    openLoginWindow();
+    openLoginWindow(session.mainWindow.get());
     return true;
 }

@@ -63,13 +63,9 @@ CategoryListWindow* CategoryListWindow::open(CategoryMember member, QWidget* own
 
 CategoryListWindow::CategoryListWindow(CategoryMember member, QWidget* owner,
                                        std::function<void()> reload)
-    : m_config(config(member)), m_owner(owner), m_reload(std::move(reload))
+    : ui::FunctionWindow(u(config(member).window), u(config(member).caption)), m_config(config(member)),
+      m_owner(owner), m_reload(std::move(reload))
 {
-    setObjectName(u(m_config.window));
-    setWindowTitle(u(m_config.caption));
-    // Centred in the main window, its top at a third of the free height.
-    sys::placeWhenShown(this, 1.0 / 3.0);
-
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LisZjlx"));
     auto* label = new QLabel(u(m_config.label), this);
@@ -201,9 +197,12 @@ void CategoryListWindow::exitToOwner()
     OpenedFrom.clear();
     const QPointer<QWidget> owner = m_owner;
     const std::function<void()> reload = m_reload;
-    ui::closeFunctionWindow(this);
+    // The owner is a function window still open: the main window's lock stays.
+    closeWindow();
     if (owner)
         owner->setEnabled(true);
     if (reload)
         reload();
 }
+
+void CategoryListWindow::place() { sys::placeNow(this, 1.0 / 3.0); }

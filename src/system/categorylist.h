@@ -3,8 +3,9 @@
 // member. The owner disables itself while the list is open; on exit the list clears
 // OpenedFrom, closes, re-enables the owner and calls the owner's reload routine.
 
+#include "ui/functionwindow.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
 class QLineEdit;
@@ -19,7 +20,7 @@ enum class CategoryMember {
     WebSub,   // FrmIexl, 网细, opened by the bookmark window's 细类维护, reload CboXlAdd
 };
 
-class CategoryListWindow : public QWidget {
+class CategoryListWindow : public ui::FunctionWindow {
     Q_OBJECT
 public:
     // Disables owner and shows the list window for member as a child of the main window.
@@ -31,6 +32,10 @@ private:
     static const Config& config(CategoryMember member);
 
     CategoryListWindow(CategoryMember member, QWidget* owner, std::function<void()> reload);
+
+protected:
+    // Centred in the main window, its top at a third of the free height.
+    void place() override;
 
     // Empties the entry box, reloads the list and selects its first value.
     void Qpcls();

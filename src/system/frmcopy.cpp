@@ -106,11 +106,9 @@ void removeStaleJournals(const QString& dbPath)
 
 } // namespace
 
-Frmcopy::Frmcopy(QWidget* parent) : QWidget(parent)
+Frmcopy::Frmcopy(QWidget* parent)
+    : ui::FunctionWindow(QStringLiteral("Frmcopy"), QStringLiteral("数据备份及数据恢复"), parent)
 {
-    setObjectName(QStringLiteral("Frmcopy"));
-    setWindowTitle(QStringLiteral("数据备份及数据恢复"));
-
     m_optSave = new QRadioButton(QStringLiteral("备份数据"), this);
     m_optSave->setObjectName(QStringLiteral("Optsave"));
     m_optSave->setChecked(true);
@@ -157,19 +155,15 @@ Frmcopy::Frmcopy(QWidget* parent) : QWidget(parent)
     auto* keys = new ui::KeyFlow(this);
     keys->field(m_txtPath, m_cmdCopy);
 
-    // Centred across, its top at a third of the free height.
-    sys::placeWhenShown(this, 1.0 / 3.0);
-
     connect(m_optSave, &QRadioButton::clicked, this, [this] { chooseMode(true); });
     connect(m_optCove, &QRadioButton::clicked, this, [this] { chooseMode(false); });
     connect(m_cmdPath, &QPushButton::clicked, this, [this] { choosePath(); });
     connect(m_cmdCopy, &QPushButton::clicked, this, [this] { copyData(); });
     connect(m_cmdHelp, &QPushButton::clicked, this, [this] { showHelp(); });
-    connect(m_cmdExit, &QPushButton::clicked, this, [this] {
-        ui::closeFunctionWindow(this);
-        UnlockMainMenus();
-    });
+    connect(m_cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
+
+void Frmcopy::place() { sys::placeNow(this, 1.0 / 3.0); }
 
 bool Frmcopy::backupMode() const { return m_optSave->isChecked(); }
 

@@ -4,17 +4,21 @@
 // between commands, so a copy of the closed file is a complete backup, and a restored file is
 // what the very next command reads.
 
-#include <QWidget>
+#include "ui/functionwindow.h"
 
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class Frmcopy : public QWidget {
+class Frmcopy : public ui::FunctionWindow {
     Q_OBJECT
 public:
     explicit Frmcopy(QWidget* parent = nullptr);
+
+protected:
+    // Centred across, its top at a third of the free height.
+    void place() override;
 
 private:
     bool backupMode() const;

@@ -1,9 +1,9 @@
 #include "system/frmcssz.h"
 
 #include "db/database.h"
+#include "system/profile.h"
 #include "system/placement.h"
-#include "ui/busy.h"
-#include "ui/errorbox.h"
+#include "ui/command.h"
 #include "ui/keyflow.h"
 #include "ui/shared.h"
 #include "ui/widgets.h"
@@ -42,11 +42,8 @@ QComboBox* makeDaysList(QWidget* parent, const char* name)
 
 } // namespace
 
-FrmCssz::FrmCssz(QWidget* parent) : QWidget(parent)
+FrmCssz::FrmCssz(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmCssz"), QStringLiteral("系统参数设置"), parent)
 {
-    setObjectName(QStringLiteral("FrmCssz"));
-    setWindowTitle(QStringLiteral("系统参数设置"));
-
     m_birthday = makeDaysList(this, "CboSrtx");
     m_itinerary = makeDaysList(this, "CboXctx");
     m_ok = ui::makeButton(this, "Command1", QStringLiteral("确定(&O)"));
@@ -66,9 +63,10 @@ FrmCssz::FrmCssz(QWidget* parent) : QWidget(parent)
     connect(m_ok, &QPushButton::clicked, this, &FrmCssz::save);
     setFocusProxy(m_birthday); // the window opens in its first list
 
-    sys::placeWhenShown(this, 0.25);
     Qpcls();
 }
+
+void FrmCssz::place() { sys::placeNow(this, 0.25); }
 
 void FrmCssz::Qpcls()
 {
@@ -78,19 +76,13 @@ void FrmCssz::Qpcls()
             box->addItem(QString::number(days));
         box->setCurrentText(QStringLiteral("3"));
     }
-    ui::BusyCursor busy;
-    db::Db database;
-    const bool ran = database.ok()
-        && database.forEach(QStringLiteral("SELECT 生日, 行程 FROM 设置 ORDER BY rowid LIMIT 1"), {},
-                            [this](const db::Row& row) {
-                                if (!row.isNull(0)) {
-                                    m_birthday->setCurrentText(row.text(0));
-                                    m_itinerary->setCurrentText(row.text(1));
-                                }
-                                return false;
-                            });
-    if (!ran)
-        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
+    sys::Settings stored;
+    if (!ui::runCommand([&stored](db::Db& d) { return sys::readSettings(d, stored); }, ui::ErrorLayout::B))
+        return;
+    if (!stored.birthdayNull) {
+        m_birthday->setCurrentText(stored.birthday);
+        m_itinerary->setCurrentText(stored.itinerary);
+    }
 }
 
 void FrmCssz::save()
@@ -102,22 +94,8 @@ void FrmCssz::save()
         ui::ShowErrorBox({13, QStringLiteral("类型不匹配")}, ui::ErrorLayout::B);
         return;
     }
-    ui::BusyCursor busy;
-    db::Db database;
-    bool exists = false;
-    bool saved = database.ok() && database.exists(QStringLiteral("SELECT 1 FROM 设置"), {}, exists);
     // The first row is the one every reader takes, so it is the one that is kept up to date,
     // even when an earlier fault left its birthday horizon empty.
-    if (saved && exists)
-        saved = database.exec(QStringLiteral("UPDATE 设置 SET 生日 = ?, 行程 = ? "
-                                             "WHERE rowid = (SELECT MIN(rowid) FROM 设置)"),
-                              {*birthday, *itinerary});
-    else if (saved)
-        saved = database.exec(QStringLiteral("INSERT INTO 设置 (生日, 行程) VALUES (?, ?)"), {*birthday, *itinerary});
-    if (!saved) {
-        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
-        return;
-    }
-    ui::closeFunctionWindow(this);
-    UnlockMainMenus();
+    if (ui::runCommand([&](db::Db& d) { return sys::writeSettings(d, *birthday, *itinerary); }, ui::ErrorLayout::B))
+        closeWindow();
 }

@@ -2,15 +2,19 @@
 // FrmCssz, the settings ("系统参数设置"): how many days ahead the birthday and itinerary
 // reminders look. One row of 设置.
 
-#include <QWidget>
+#include "ui/functionwindow.h"
 
 class QComboBox;
 class QPushButton;
 
-class FrmCssz : public QWidget {
+class FrmCssz : public ui::FunctionWindow {
     Q_OBJECT
 public:
     explicit FrmCssz(QWidget* parent = nullptr);
+
+protected:
+    // Centred, its top at a quarter of the free height.
+    void place() override;
 
 private:
     void Qpcls();

@@ -5,6 +5,7 @@
 #include "system/frmpict.h"
 #include "system/placement.h"
 #include "ui/busy.h"
+#include "ui/command.h"
 #include "ui/errorbox.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -23,11 +24,8 @@ const QSize kPreviewSize(480, 320);
 
 } // namespace
 
-FrmJczl::FrmJczl(QWidget* parent) : QWidget(parent)
+FrmJczl::FrmJczl(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmJczl"), QStringLiteral("系统资料登录"), parent)
 {
-    setObjectName(QStringLiteral("FrmJczl"));
-    setWindowTitle(QStringLiteral("系统资料登录"));
-
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("ImageXt"));
     m_image->setFixedSize(kPreviewSize);
@@ -46,16 +44,15 @@ FrmJczl::FrmJczl(QWidget* parent) : QWidget(parent)
     connect(m_ok, &QPushButton::clicked, this, &FrmJczl::confirm);
     setFocusProxy(m_load); // the window opens on 选择图片
 
-    sys::placeWhenShown(this, 1.0 / 7.0);
     QByteArray bytes;
-    db::DbError error;
     QImage stored;
-    if (!FrmPict::readBytes(bytes, error))
-        ui::ShowErrorBox(error, ui::ErrorLayout::C);
-    else if (!bytes.isEmpty())
+    if (ui::runCommand([&bytes](db::Db& d) { return FrmPict::readBytes(d, bytes); }, ui::ErrorLayout::C)
+        && !bytes.isEmpty())
         FrmPict::decode(bytes, stored);
     showPicture(stored);
 }
+
+void FrmJczl::place() { sys::placeNow(this, 1.0 / 7.0); }
 
 void FrmJczl::showPicture(const QImage& picture)
 {
@@ -106,7 +103,7 @@ void FrmJczl::confirm()
 {
     if (m_chosen.isEmpty()) {
         // No new picture: the stored one stays.
-        finish();
+        closeWindow();
         return;
     }
     ui::BusyCursor busy;
@@ -119,7 +116,7 @@ void FrmJczl::confirm()
     if (bytes.isEmpty()) {
         // The stored picture and the main window's stay as they are.
         ui::plain(QStringLiteral("无 内 容 或 不 存 在 !") + m_chosen);
-        finish();
+        closeWindow();
         return;
     }
     // The file is read again: it may have changed since it was chosen.
@@ -128,16 +125,8 @@ void FrmJczl::confirm()
         ui::ShowErrorBox(kNoPicture, ui::ErrorLayout::C);
         return;
     }
-    if (!FrmPict::storeBytes(bytes, error)) {
-        ui::ShowErrorBox(error, ui::ErrorLayout::C);
+    if (!ui::runCommand([&bytes](db::Db& d) { return FrmPict::storeBytes(d, bytes); }, ui::ErrorLayout::C))
         return;
-    }
     emit pictureChanged(picture);
-    finish();
-}
-
-void FrmJczl::finish()
-{
-    ui::closeFunctionWindow(this);
-    UnlockMainMenus();
+    closeWindow();
 }

@@ -3,18 +3,22 @@
 // choose a JPEG, BMP or PNG file, and on 确定退出 stores its bytes and puts it up at once.
 
 #include <QImage>
-#include <QWidget>
+#include "ui/functionwindow.h"
 
 class QLabel;
 class QPushButton;
 
-class FrmJczl : public QWidget {
+class FrmJczl : public ui::FunctionWindow {
     Q_OBJECT
 public:
     explicit FrmJczl(QWidget* parent = nullptr);
 
     // The picture the preview shows (null when none).
     QImage preview() const { return m_preview; }
+
+protected:
+    // Centred, its top at a seventh of the free height.
+    void place() override;
 
 signals:
     // A new picture was stored: the main window takes it as its background.
@@ -24,7 +28,6 @@ private:
     void choose();  // 选择图片(&L)
     void confirm(); // 确定退出(&O)
     void showPicture(const QImage& picture);
-    void finish();
 
     QLabel* m_image;     // ImageXt
     QPushButton* m_load; // CmdLoad

@@ -4,7 +4,9 @@
 #include "platform/seams.h"
 #include "system/passwords.h"
 #include "system/placement.h"
+#include "system/profile.h"
 #include "ui/busy.h"
+#include "ui/command.h"
 #include "ui/errorbox.h"
 #include "ui/keyflow.h"
 #include "ui/message.h"
@@ -96,17 +98,9 @@ void FrmLongin::Qpcls()
     m_pass->setText(kPlaceholder);
     m_pass->selectAll();
     m_user->clear();
-    ui::BusyCursor busy;
-    db::Db database;
-    bool ran = database.ok();
-    if (ran)
-        ran = database.forEach(QStringLiteral("SELECT 姓名 FROM 用户资料 ORDER BY rowid LIMIT 1"), {},
-                               [this](const db::Row& row) {
-                                   m_user->setText(row.text(0).trimmed());
-                                   return false;
-                               });
-    if (!ran)
-        ui::ShowErrorBox(database.error());
+    sys::Profile profile;
+    if (ui::runCommand([&profile](db::Db& d) { return sys::readProfile(d, profile); }))
+        m_user->setText(profile.name.trimmed());
 }
 
 void FrmLongin::enter()
@@ -118,14 +112,8 @@ void FrmLongin::enter()
         return;
     }
     sys::Passwords stored;
-    {
-        ui::BusyCursor busy;
-        db::DbError error;
-        if (!sys::readPasswords(stored, error)) {
-            ui::ShowErrorBox(error);
-            return;
-        }
-    }
+    if (!ui::runCommand([&stored](db::Db& d) { return sys::readPasswords(d, stored); }))
+        return;
     if (!stored.exists || stored.startUpNull) {
         ui::warn(QStringLiteral("系统运行故障"));
         platform::endProgram(1);

@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "system/passwords.h"
 #include "system/placement.h"
-#include "ui/busy.h"
+#include "ui/command.h"
 #include "ui/errorbox.h"
 #include "ui/keyflow.h"
 #include "ui/message.h"
@@ -16,11 +16,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-Frmmmwh::Frmmmwh(bool superUserChosen, QWidget* parent) : QWidget(parent)
+Frmmmwh::Frmmmwh(bool superUserChosen, QWidget* parent)
+    : ui::FunctionWindow(QStringLiteral("Frmmmwh"), QStringLiteral("系统密码维护"), parent)
 {
-    setObjectName(QStringLiteral("Frmmmwh"));
-    setWindowTitle(QStringLiteral("系统密码维护"));
-
     m_optQdmm = new QRadioButton(QStringLiteral("启动登录"), this);
     m_optQdmm->setObjectName(QStringLiteral("OptQdmm"));
     m_optGrmm = new QRadioButton(QStringLiteral("超级用户"), this);
@@ -68,22 +66,19 @@ Frmmmwh::Frmmmwh(bool superUserChosen, QWidget* parent) : QWidget(parent)
     connect(m_exit, &QPushButton::clicked, this, &Frmmmwh::exitWindow);
     setFocusProxy(m_old); // the window opens in the old password
 
-    sys::placeWhenShown(this, 1.0 / 3.0);
     Qpcls();
 }
+
+void Frmmmwh::place() { sys::placeNow(this, 1.0 / 3.0); }
 
 void Frmmmwh::Qpcls()
 {
     m_old->clear();
     m_new->clear();
     m_repeat->clear();
-    ui::BusyCursor busy;
     bool created = false;
-    db::DbError error;
-    if (!sys::ensurePasswordRow(created, error)) {
-        ui::ShowErrorBox(error);
+    if (!ui::runCommand([&created](db::Db& d) { return sys::ensurePasswordRow(d, created); }))
         return;
-    }
     if (created)
         ui::info(QStringLiteral("初次使用系统，系统默认的启动登录密码为9173，超级用户密码为8713。")
                  + QStringLiteral("\r\n\r\n") + QStringLiteral("请将这二个密码予以修改，否则系统不能使用"));
@@ -96,70 +91,50 @@ void Frmmmwh::clearNew()
     m_new->setFocus();
 }
 
-void Frmmmwh::srqkjy()
+bool Frmmmwh::srqkjy()
 {
-    srjybl = 1;
     for (QLineEdit* box : {m_old, m_new, m_repeat})
         box->setText(box->text().trimmed());
-    if (m_old->text().size() < 4) {
-        ui::plain(QStringLiteral("输入旧密码"));
-        ui::KeyFlow::focusSelectFirst(m_old, 4);
-        return;
-    }
-    if (m_repeat->text().isEmpty()) {
-        ui::plain(QStringLiteral("输入新密码"));
-        m_repeat->setFocus();
-        return;
-    }
-    if (m_new->text().isEmpty()) {
-        ui::plain(QStringLiteral("输入新密码"));
-        m_new->setFocus();
-        return;
-    }
-    if (m_new->text().size() < 4) {
-        ui::plain(QStringLiteral("新密码至少要有4位以上"));
-        ui::KeyFlow::focusSelectFirst(m_new, 4);
-        return;
-    }
-    if (m_new->text() != m_repeat->text()) {
-        ui::plain(QStringLiteral("新密码两次输入有误，重新输入。"));
+    if (m_old->text().size() < 4)
+        return ui::refuse(QStringLiteral("输入旧密码"), ui::Icon::None, m_old, ui::Select::FirstN, 4);
+    if (m_repeat->text().isEmpty())
+        return ui::refuse(QStringLiteral("输入新密码"), ui::Icon::None, m_repeat, ui::Select::None);
+    if (m_new->text().isEmpty())
+        return ui::refuse(QStringLiteral("输入新密码"), ui::Icon::None, m_new, ui::Select::None);
+    if (m_new->text().size() < 4)
+        return ui::refuse(QStringLiteral("新密码至少要有4位以上"), ui::Icon::None, m_new, ui::Select::FirstN, 4);
+    // These refusals empty both new boxes and start them again.
+    const auto startAgain = [this](const QString& text, ui::Icon icon) {
+        ui::message(text, icon);
         clearNew();
-        return;
-    }
-    if (m_optQdmm->isChecked() && m_new->text() == QLatin1String(sys::kFactoryStartPassword)) {
-        ui::warn(QStringLiteral("请更改启动登录密码"));
-        clearNew();
-        return;
-    }
-    if (m_optGrmm->isChecked() && m_new->text() == QLatin1String(sys::kFactorySuperPassword)) {
-        ui::warn(QStringLiteral("请更改超级用户密码"));
-        clearNew();
-        return;
-    }
-    srjybl = 0;
+        return false;
+    };
+    if (m_new->text() != m_repeat->text())
+        return startAgain(QStringLiteral("新密码两次输入有误，重新输入。"), ui::Icon::None);
+    if (m_optQdmm->isChecked() && m_new->text() == QLatin1String(sys::kFactoryStartPassword))
+        return startAgain(QStringLiteral("请更改启动登录密码"), ui::Icon::Warning);
+    if (m_optGrmm->isChecked() && m_new->text() == QLatin1String(sys::kFactorySuperPassword))
+        return startAgain(QStringLiteral("请更改超级用户密码"), ui::Icon::Warning);
+    return true;
 }
 
 void Frmmmwh::edit()
 {
-    srqkjy();
-    if (srjybl == 1)
+    if (!srqkjy())
         return;
-    ui::BusyCursor busy;
     const sys::PasswordKind kind = m_optGrmm->isChecked() ? sys::PasswordKind::SuperUser
                                                           : sys::PasswordKind::StartUp;
+    // The old password must match before the new one is stored, in one step.
     bool found = false;
-    db::DbError error;
-    if (!sys::passwordMatches(kind, m_old->text(), found, error)) {
-        ui::ShowErrorBox(error);
+    const bool done = ui::runCommand([&](db::Db& d) {
+        if (!sys::passwordMatches(d, kind, m_old->text(), found))
+            return false;
+        return !found || sys::setPassword(d, kind, m_repeat->text());
+    });
+    if (!done)
         return;
-    }
     if (!found) {
-        ui::warn(QStringLiteral("旧密码输入错误"));
-        ui::KeyFlow::focusSelect(m_old);
-        return;
-    }
-    if (!sys::setPassword(kind, m_repeat->text(), error)) {
-        ui::ShowErrorBox(error);
+        ui::refuse(QStringLiteral("旧密码输入错误"), ui::Icon::Warning, m_old);
         return;
     }
     // No message confirms the change: the emptied boxes are ready for the other password.
@@ -169,13 +144,9 @@ void Frmmmwh::edit()
 
 void Frmmmwh::exitWindow()
 {
-    ui::BusyCursor busy;
     sys::Passwords stored;
-    db::DbError error;
-    if (!sys::readPasswords(stored, error)) {
-        ui::ShowErrorBox(error);
+    if (!ui::runCommand([&stored](db::Db& d) { return sys::readPasswords(d, stored); }))
         return;
-    }
     if (!stored.exists) {
         ui::ShowErrorBox({db::err::NoCurrentRecord, QStringLiteral("无当前记录。")});
         return;
@@ -188,6 +159,5 @@ void Frmmmwh::exitWindow()
         ui::warn(QStringLiteral("管理密码没有修改，不能退出密码维护窗口"));
         return;
     }
-    ui::closeFunctionWindow(this);
-    UnlockMainMenus();
+    closeWindow();
 }

@@ -2,24 +2,26 @@
 // Frmmmwh, password maintenance ("系统密码维护"): changes the start-up or the super-user
 // password and cannot be left through its exit while either is still the factory value.
 
-#include <QWidget>
+#include "ui/functionwindow.h"
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class Frmmmwh : public QWidget {
+class Frmmmwh : public ui::FunctionWindow {
     Q_OBJECT
 public:
     // superUserChosen: open with 超级用户 selected instead of 启动登录.
     explicit Frmmmwh(bool superUserChosen = false, QWidget* parent = nullptr);
 
-    // 1 while the last validation rejected the input, 0 when it accepted it.
-    qint16 srjybl = 0;
+protected:
+    // Centred, its top at a third of the free height.
+    void place() override;
 
 private:
     void Qpcls();
-    void srqkjy();
+    // The input check: true when the boxes hold a change that may be stored.
+    bool srqkjy();
     void edit();      // 修改(&X)
     void exitWindow(); // 退出(&E)
     // Empties both new-password boxes and puts the focus into the first.

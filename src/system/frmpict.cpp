@@ -2,6 +2,7 @@
 
 #include "db/dates.h"
 #include "platform/seams.h"
+#include "ui/command.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,47 +13,31 @@
 QImage FrmPict::Picture1()
 {
     QByteArray bytes;
-    db::DbError error;
     QImage image;
-    if (readBytes(bytes, error) && !bytes.isEmpty())
+    db::Db database;
+    if (database.ok() && readBytes(database, bytes) && !bytes.isEmpty())
         decode(bytes, image);
     return image;
 }
 
-bool FrmPict::readBytes(QByteArray& bytes, db::DbError& error)
+bool FrmPict::readBytes(db::Db& database, QByteArray& bytes)
 {
     bytes.clear();
-    db::Db database;
-    const bool ran = database.ok()
-        && database.forEach(QStringLiteral("SELECT xt04 FROM 系统资料 ORDER BY rowid LIMIT 1"), {},
+    return database.forEach(QStringLiteral("SELECT xt04 FROM 系统资料 ORDER BY rowid LIMIT 1"), {},
                             [&bytes](const db::Row& row) {
                                 bytes = row.bytes(0);
                                 return false;
                             });
-    if (!ran)
-        error = database.error();
-    return ran;
 }
 
-bool FrmPict::storeBytes(const QByteArray& bytes, db::DbError& error)
+bool FrmPict::storeBytes(db::Db& database, const QByteArray& bytes)
 {
-    db::Db database;
-    bool exists = false;
-    bool stored = database.ok() && database.exists(QStringLiteral("SELECT 1 FROM 系统资料"), {}, exists);
-    if (stored && exists) {
-        stored = database.exec(
-            QStringLiteral("UPDATE 系统资料 SET xt04 = ? WHERE rowid = (SELECT MIN(rowid) FROM 系统资料)"), {bytes});
-    } else if (stored) {
-        // The other columns hold placeholder values that nothing reads.
-        stored = database.exec(QStringLiteral("INSERT INTO 系统资料 (xt00, xt01, xt02, xt03, xt04, xt05) "
-                                              "VALUES (?, ?, ?, ?, ?, ?)"),
-                               {QStringLiteral("Velnori"), db::toSqlDate(platform::today()),
-                                QStringLiteral("1000001"), QStringLiteral("2000002"), bytes,
-                                QStringLiteral("  ")});
-    }
-    if (!stored)
-        error = database.error();
-    return stored;
+    // The other columns of a new row hold placeholder values that nothing reads.
+    return ui::writeSingleRow(database, QStringLiteral("系统资料"), {QStringLiteral("xt04")}, {bytes},
+                              {QStringLiteral("xt00"), QStringLiteral("xt01"), QStringLiteral("xt02"),
+                               QStringLiteral("xt03"), QStringLiteral("xt05")},
+                              {QStringLiteral("Velnori"), db::toSqlDate(platform::today()),
+                               QStringLiteral("1000001"), QStringLiteral("2000002"), QStringLiteral("  ")});
 }
 
 bool FrmPict::WriteFileToField(const QString& path, QByteArray& bytes, db::DbError& error)

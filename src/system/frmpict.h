@@ -14,11 +14,11 @@ public:
     // (no row, an empty column, or bytes that are no picture).
     static QImage Picture1();
 
-    // The stored bytes of the picture (empty when there are none).
-    static bool readBytes(QByteArray& bytes, db::DbError& error);
+    // The stored bytes of the picture (empty when there are none), in the caller's scope.
+    static bool readBytes(db::Db& database, QByteArray& bytes);
     // Stores bytes as the picture, adding the row with its placeholder values when the table
     // is empty.
-    static bool storeBytes(const QByteArray& bytes, db::DbError& error);
+    static bool storeBytes(db::Db& database, const QByteArray& bytes);
 
     // Reads a file's bytes in chunks of 4096: n / 4096 full chunks, then the remainder. A
     // missing file reads as empty; a file that cannot be read, or that ends before its

@@ -1,9 +1,9 @@
 #include "system/frmyhzl.h"
 
 #include "db/database.h"
+#include "system/profile.h"
 #include "system/placement.h"
-#include "ui/busy.h"
-#include "ui/errorbox.h"
+#include "ui/command.h"
 #include "ui/keyflow.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -17,11 +17,8 @@
 
 using ui::isMailAddress;
 
-FrmYhzl::FrmYhzl(QWidget* parent) : QWidget(parent)
+FrmYhzl::FrmYhzl(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmYhzl"), QStringLiteral("用户资料编辑"), parent)
 {
-    setObjectName(QStringLiteral("FrmYhzl"));
-    setWindowTitle(QStringLiteral("用户资料编辑"));
-
     m_name = ui::makeLineEdit(this, "TxtYhmc", 10);
     m_sex = new QComboBox(this);
     m_sex->setObjectName(QStringLiteral("CboYhxb"));
@@ -82,9 +79,10 @@ FrmYhzl::FrmYhzl(QWidget* parent) : QWidget(parent)
     connect(m_save, &QPushButton::clicked, this, &FrmYhzl::save);
     setFocusProxy(m_name); // the window opens in its first field
 
-    sys::placeWhenShown(this, 0.0, sys::twipsToPixels(this, 100));
     Qpcls();
 }
+
+void FrmYhzl::place() { sys::placeNow(this, 0.0, sys::twipsToPixels(this, 100)); }
 
 void FrmYhzl::Qpcls()
 {
@@ -93,80 +91,54 @@ void FrmYhzl::Qpcls()
     m_sex->setCurrentIndex(0);
     for (QLineEdit* box : {m_name, m_id, m_mail, m_pass, m_address, m_post})
         box->clear();
-    ui::BusyCursor busy;
-    db::Db database;
-    const bool ran = database.ok()
-        && database.forEach(QStringLiteral("SELECT * FROM 用户资料 ORDER BY rowid LIMIT 1"), {},
-                            [this](const db::Row& row) {
-                                if (row.isNull(0))
-                                    return false;
-                                m_name->setText(row.text(0));
-                                m_sex->setCurrentText(row.text(1));
-                                m_id->setText(row.text(2));
-                                m_address->setText(row.text(3));
-                                m_post->setText(row.text(4));
-                                m_mail->setText(row.text(5));
-                                m_pass->setText(row.text(6));
-                                return false;
-                            });
-    if (!ran)
-        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
+    sys::Profile stored;
+    if (!ui::runCommand([&stored](db::Db& d) { return sys::readProfile(d, stored); }, ui::ErrorLayout::B)
+        || !stored.complete())
+        return;
+    m_name->setText(stored.name);
+    m_sex->setCurrentText(stored.sex);
+    m_id->setText(stored.id);
+    m_address->setText(stored.address);
+    m_post->setText(stored.post);
+    m_mail->setText(stored.mail);
+    m_pass->setText(stored.password);
 }
+
+namespace {
+
+// Every refusal of the profile is a warning.
+void refuseWarning(const QString& text, QWidget* box, ui::Select select = ui::Select::All, int firstN = 0)
+{
+    ui::refuse(text, ui::Icon::Warning, box, select, firstN);
+}
+
+} // namespace
 
 void FrmYhzl::save()
 {
     for (QLineEdit* box : {m_name, m_id, m_mail, m_pass, m_address, m_post})
         box->setText(box->text().trimmed());
-    if (m_name->text().size() < 2) {
-        ui::warn(QStringLiteral("输入用户姓名"));
-        ui::KeyFlow::focusSelectFirst(m_name, 2);
-        return;
-    }
-    if (m_id->text().size() < 15) {
-        ui::warn(QStringLiteral("输入用户身份证号码"));
-        ui::KeyFlow::focusSelectFirst(m_id, 20);
-        return;
-    }
-    if (m_address->text().size() < 2) {
-        ui::warn(QStringLiteral("输入用户详细地址"));
-        ui::KeyFlow::focusSelect(m_address);
-        return;
-    }
-    if (m_post->text().size() < 6) {
-        ui::warn(QStringLiteral("输入用户邮政编码"));
-        ui::KeyFlow::focusSelectFirst(m_post, 6);
-        return;
-    }
-    if (!isMailAddress(m_mail->text())) {
-        ui::warn(QStringLiteral("用户信箱输入错误"));
-        ui::KeyFlow::focusSelect(m_mail);
-        return;
-    }
-    if (m_pass->text().size() < 2) {
-        ui::warn(QStringLiteral("输入用户密码"));
-        ui::KeyFlow::focusSelect(m_pass);
-        return;
-    }
+    if (m_name->text().size() < 2)
+        return refuseWarning(QStringLiteral("输入用户姓名"), m_name, ui::Select::FirstN, 2);
+    if (m_id->text().size() < 15)
+        return refuseWarning(QStringLiteral("输入用户身份证号码"), m_id, ui::Select::FirstN, 20);
+    if (m_address->text().size() < 2)
+        return refuseWarning(QStringLiteral("输入用户详细地址"), m_address);
+    if (m_post->text().size() < 6)
+        return refuseWarning(QStringLiteral("输入用户邮政编码"), m_post, ui::Select::FirstN, 6);
+    if (!isMailAddress(m_mail->text()))
+        return refuseWarning(QStringLiteral("用户信箱输入错误"), m_mail);
+    if (m_pass->text().size() < 2)
+        return refuseWarning(QStringLiteral("输入用户密码"), m_pass);
 
-    ui::BusyCursor busy;
-    db::Db database;
-    const QVariantList values = {m_name->text(), m_sex->currentText(), m_id->text(), m_address->text(),
-                                 m_post->text(), m_mail->text(), m_pass->text()};
-    bool exists = false;
-    bool saved = database.ok() && database.exists(QStringLiteral("SELECT 1 FROM 用户资料"), {}, exists);
-    if (saved && exists)
-        saved = database.exec(QStringLiteral("UPDATE 用户资料 SET 姓名 = ?, 性别 = ?, 身份 = ?, 地址 = ?, "
-                                             "邮编 = ?, 信箱 = ?, 密码 = ? "
-                                             "WHERE rowid = (SELECT MIN(rowid) FROM 用户资料)"),
-                              values);
-    else if (saved)
-        saved = database.exec(QStringLiteral("INSERT INTO 用户资料 (姓名, 性别, 身份, 地址, 邮编, 信箱, 密码) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              values);
-    if (!saved) {
-        ui::ShowErrorBox(database.error(), ui::ErrorLayout::B);
-        return;
-    }
-    ui::closeFunctionWindow(this);
-    UnlockMainMenus();
+    sys::Profile profile;
+    profile.name = m_name->text();
+    profile.sex = m_sex->currentText();
+    profile.id = m_id->text();
+    profile.address = m_address->text();
+    profile.post = m_post->text();
+    profile.mail = m_mail->text();
+    profile.password = m_pass->text();
+    if (ui::runCommand([&profile](db::Db& d) { return sys::writeProfile(d, profile); }, ui::ErrorLayout::B))
+        closeWindow();
 }

@@ -2,16 +2,20 @@
 // FrmYhzl, the user's profile ("用户资料编辑"): the name the login window shows and the mailbox
 // and mailbox password the mail window sends with. One row of 用户资料.
 
-#include <QWidget>
+#include "ui/functionwindow.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class FrmYhzl : public QWidget {
+class FrmYhzl : public ui::FunctionWindow {
     Q_OBJECT
 public:
     explicit FrmYhzl(QWidget* parent = nullptr);
+
+protected:
+    // Centred, its top 100 twips down.
+    void place() override;
 
 private:
     void Qpcls();

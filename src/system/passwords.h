@@ -1,7 +1,7 @@
 #pragma once
 // The single row of 密码: the start-up password (使用, asked at login) and the super-user
-// password (管理, asked before private records are shown). Each call opens the database for
-// its own duration.
+// password (管理, asked before private records are shown). Each function works in the
+// caller's database scope (a command's, see ui::runCommand).
 
 #include "db/database.h"
 
@@ -20,12 +20,12 @@ struct Passwords {
 };
 
 // The first row of 密码.
-bool readPasswords(Passwords& out, db::DbError& error);
+bool readPasswords(db::Db& database, Passwords& out);
 // Adds the factory row when the table is empty; created tells whether it did.
-bool ensurePasswordRow(bool& created, db::DbError& error);
+bool ensurePasswordRow(db::Db& database, bool& created);
 // Whether some row holds exactly this value in the column of kind.
-bool passwordMatches(PasswordKind kind, const QString& value, bool& found, db::DbError& error);
+bool passwordMatches(db::Db& database, PasswordKind kind, const QString& value, bool& found);
 // Stores value in the column of kind of the first row.
-bool setPassword(PasswordKind kind, const QString& value, db::DbError& error);
+bool setPassword(db::Db& database, PasswordKind kind, const QString& value);
 
 } // namespace sys

@@ -11,6 +11,27 @@
 namespace sys {
 namespace {
 
+// A function window moves its frame inside the main window's client area, a top-level
+// window moves on the screen.
+void place(QWidget* window, double topFraction, int fixedTop)
+{
+    QWidget* moved = window;
+    QRect area;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        moved = sub;
+        area = QRect(QPoint(0, 0), sub->parentWidget()->size());
+    } else if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
+    ui::placeIn(moved, area.size(), topFraction);
+    QPoint at = moved->pos() + area.topLeft();
+    if (fixedTop >= 0)
+        at.setY(area.top() + fixedTop);
+    moved->move(at);
+}
+
 class Placer : public QObject {
 public:
     Placer(QWidget* window, double topFraction, int fixedTop)
@@ -23,33 +44,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            place(static_cast<QWidget*>(watched));
+            place(static_cast<QWidget*>(watched), m_topFraction, m_fixedTop);
             deleteLater();
         }
         return false;
     }
 
 private:
-    void place(QWidget* window)
-    {
-        // A function window moves its frame inside the main window's client area.
-        QWidget* moved = window;
-        QRect area;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-            moved = sub;
-            area = QRect(QPoint(0, 0), sub->parentWidget()->size());
-        } else if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-            area = screen->availableGeometry();
-        } else {
-            return;
-        }
-        ui::placeIn(moved, area.size(), m_topFraction);
-        QPoint at = moved->pos() + area.topLeft();
-        if (m_fixedTop >= 0)
-            at.setY(area.top() + m_fixedTop);
-        moved->move(at);
-    }
-
     double m_topFraction;
     int m_fixedTop;
 };
@@ -60,6 +61,8 @@ void placeWhenShown(QWidget* window, double topFraction, int fixedTop)
 {
     new Placer(window, topFraction, fixedTop);
 }
+
+void placeNow(QWidget* window, double topFraction, int fixedTop) { place(window, topFraction, fixedTop); }
 
 int twipsToPixels(const QWidget* widget, int twips)
 {

@@ -11,6 +11,8 @@ namespace sys {
 // Places window the first time it is shown. topFraction of the free height, or, when
 // fixedTop is not negative, that many pixels from the top.
 void placeWhenShown(QWidget* window, double topFraction, int fixedTop = -1);
+// Places a shown window now (a function window's place()).
+void placeNow(QWidget* window, double topFraction, int fixedTop = -1);
 
 // Pixels of a length in twips, at the widget's logical resolution.
 int twipsToPixels(const QWidget* widget, int twips);

@@ -52,7 +52,8 @@ bool refuse(const QString& text, Icon icon, QWidget* box, Select select, int fir
 }
 
 bool writeSingleRow(db::Db& database, const QString& table, const QStringList& columns,
-                    const QVariantList& values)
+                    const QVariantList& values, const QStringList& newRowColumns,
+                    const QVariantList& newRowValues)
 {
     QStringList sets;
     for (const QString& c : columns)
@@ -63,10 +64,11 @@ bool writeSingleRow(db::Db& database, const QString& table, const QStringList& c
         return false;
     if (database.changes() > 0)
         return true;
+    const QStringList added = columns + newRowColumns;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, columns.join(QStringLiteral(", ")),
-                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    return database.exec(insert, values);
+                               .arg(table, added.join(QStringLiteral(", ")),
+                                    QStringList(added.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    return database.exec(insert, values + newRowValues);
 }
 
 } // namespace ui

@@ -33,9 +33,11 @@ bool refuse(const QString& text, Icon icon, QWidget* box, Select select = Select
             const QString& title = QString());
 
 // The tables that hold a single row (用户资料, 设置, 系统资料): changes the first row, or
-// adds one when the table is empty. Table and column names are the program's own.
+// adds one when the table is empty; an added row also gets newRowColumns (placeholders of
+// columns nothing reads). Table and column names are the program's own.
 bool writeSingleRow(db::Db& database, const QString& table, const QStringList& columns,
-                    const QVariantList& values);
+                    const QVariantList& values, const QStringList& newRowColumns = {},
+                    const QVariantList& newRowValues = {});
 
 // Connects a signal (a button's click, a grid's row or heading click) to a command that runs
 // as one (OneErrorBox). The command takes the signal's values or none.

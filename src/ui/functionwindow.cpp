@@ -18,7 +18,11 @@ FunctionWindow::FunctionWindow(const QString& name, const QString& caption, QWid
     ++g_open;
 }
 
-FunctionWindow::~FunctionWindow() { --g_open; }
+FunctionWindow::~FunctionWindow()
+{
+    if (!m_closing)
+        --g_open;
+}
 
 int FunctionWindow::openCount() { return g_open; }
 
@@ -29,11 +33,12 @@ void FunctionWindow::closeWindow()
     if (m_closing)
         return;
     m_closing = true;
+    // A window that has closed no longer counts, even while the event loop has yet to delete it.
+    --g_open;
     beforeClose();
     const bool fromMainWindow = openerCode().isEmpty();
     closeFunctionWindow(this);
-    // This window is still alive until the event loop deletes it.
-    if (fromMainWindow && g_open <= 1)
+    if (fromMainWindow && g_open == 0)
         UnlockMainMenus();
 }
 

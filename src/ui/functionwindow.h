@@ -23,7 +23,7 @@ public:
     // "IEMail", "SrtxM"); empty when the main window opened it.
     QString openerCode() const;
 
-    // Function windows alive now.
+    // Function windows open now (a closed one no longer counts).
     static int openCount();
 
 protected:

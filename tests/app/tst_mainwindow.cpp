@@ -289,8 +289,8 @@ void TestMainWindow::backgroundPicture()
     test::TestEnv env;
     const QSize size(40, 30);
     {
-        db::DbError error;
-        QVERIFY(FrmPict::storeBytes(test::pictureBytes(size, Qt::red), error));
+        db::Db database;
+        QVERIFY(FrmPict::storeBytes(database, test::pictureBytes(size, Qt::red)));
     }
     MDIFzcyhtj w;
     QCOMPARE(w.backgroundPicture().size(), size);

@@ -326,7 +326,6 @@ void TestPasswords::maintenanceValidation()
     QCOMPARE(env.messages.texts(), QStringList{message});
     QCOMPARE(int(env.messages.last().icon), icon);
     QVERIFY(env.messages.last().title.isEmpty());
-    QCOMPARE(m.window->srjybl, qint16(message == QStringLiteral("旧密码输入错误") ? 0 : 1));
     auto* box = child<QLineEdit>(m.window, focus);
     QVERIFY(box->hasFocus());
     QCOMPARE(box->selectedText(), selected);
@@ -375,7 +374,6 @@ void TestPasswords::maintenanceChangesPassword()
     test::pressEnter(child<QPushButton>(m.window, QStringLiteral("CmdEdit")));
     QVERIFY(env.messages.shown.isEmpty()); // no message confirms the change
     QCOMPARE(storedPasswords(), (QList<QPair<QString, QString>>{{startUp, superUser}}));
-    QCOMPARE(m.window->srjybl, qint16(0));
     for (QLineEdit* box : {m.old, m.fresh, m.repeat})
         QVERIFY(box->text().isEmpty());
     QVERIFY(m.old->hasFocus());

@@ -39,15 +39,15 @@ QString writeFile(const test::TestEnv& env, const QString& name, const QByteArra
 QByteArray storedBytes()
 {
     QByteArray bytes;
-    db::DbError error;
-    FrmPict::readBytes(bytes, error);
+    db::Db database;
+    FrmPict::readBytes(database, bytes);
     return bytes;
 }
 
 void store(const QByteArray& bytes)
 {
-    db::DbError error;
-    QVERIFY(FrmPict::storeBytes(bytes, error));
+    db::Db database;
+    QVERIFY(FrmPict::storeBytes(database, bytes));
 }
 
 struct Window {
