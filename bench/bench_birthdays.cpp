@@ -5,16 +5,20 @@
 // BM_Build runs the builder as the login does (its own database scope, one transaction, the
 // table dropped and created, four passes, the count); BM_BareInsertSelect runs the same four
 // INSERT ... SELECT statements into an existing table on a connection held open. The "ratio"
-// counter of BM_Build is builder / bare, measured in the same run.
+// counter of BM_Build is builder / bare, measured in the same run. BM_OpenList opens the
+// reminder list (its reset builds and lists 7 398 rows); its ratio is against the bare
+// statements plus the list's SELECT on the held connection, every value read into a string.
 //
 //   bench_birthdays [Google Benchmark flags]
 
 #include "contacts/birthdayreminders.h"
 #include "contacts/birthdaysql.h"
+#include "contacts/frmsrtx.h"
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
+#include "ui/grid.h"
 #include "ui/message.h"
 
 #include <QApplication>
@@ -36,6 +40,7 @@ constexpr int kHorizon = 90;
 
 QTemporaryDir* g_root = nullptr;
 double g_bareSeconds = 0;
+double g_bareListSeconds = 0;
 
 QString digits(int i, int width) { return QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')); }
 
@@ -112,6 +117,21 @@ void BM_BareInsertSelect(benchmark::State& state)
     }
     g_bareSeconds = total / double(state.iterations());
     state.counters["rows"] = reminderCount(d);
+
+    // The list's SELECT, every value read into a string.
+    QElapsedTimer t;
+    t.start();
+    QVector<QStringList> lines;
+    d.forEach(sql::kReminderList, {}, [&lines](const db::Row& r) {
+        QStringList line;
+        for (int i = 0; i < 6; ++i)
+            line << r.text(i).trimmed();
+        lines.append(std::move(line));
+        return true;
+    });
+    benchmark::DoNotOptimize(lines);
+    g_bareListSeconds = t.nsecsElapsed() / 1e9;
+    state.counters["list_select_ms"] = g_bareListSeconds * 1000;
 }
 
 void BM_Build(benchmark::State& state)
@@ -129,8 +149,28 @@ void BM_Build(benchmark::State& state)
         state.counters["ratio"] = total / double(state.iterations()) / g_bareSeconds;
 }
 
+// Opening the reminder list: widths read, builder run, list read and shown.
+void BM_OpenList(benchmark::State& state)
+{
+    double total = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        FrmSrtx w;
+        w.show();
+        QApplication::processEvents();
+        shown = w.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
+        total += t.nsecsElapsed() / 1e9;
+    }
+    state.counters["rows"] = shown;
+    if (g_bareSeconds > 0)
+        state.counters["ratio"] = total / double(state.iterations()) / (g_bareSeconds + g_bareListSeconds);
+}
+
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

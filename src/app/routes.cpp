@@ -2,6 +2,8 @@
 
 #include "contacts/frmfriend.h"
 #include "mail/frmgetmail.h"
+#include "contacts/frmsrseek.h"
+#include "contacts/frmsrtx.h"
 #include "mail/frmmail.h"
 #include "mail/frmiedress.h"
 #include "mail/frmmailadess.h"
@@ -61,6 +63,8 @@ const QHash<QString, Builder>& builders()
         {QStringLiteral("FrmSjjl"), [] { return new FrmSjjl; }},
         {QStringLiteral("FrmSwtx"), [] { return new FrmSwtx; }},
         {QStringLiteral("FrmSwSeek"), [] { return new FrmSwSeek; }},
+        {QStringLiteral("FrmSrtx"), [] { return new FrmSrtx; }},
+        {QStringLiteral("FrmSrSeek"), [] { return new FrmSrSeek; }},
     };
     return table;
 }
@@ -71,6 +75,9 @@ const QHash<QString, QString>& placeholderCaptions()
     static const QHash<QString, QString> table = {
         {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
         {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},
+        {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
+        {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
+        {QStringLiteral("FrmSwSeek"), QStringLiteral("行程查询")},
     };
     return table;
 }

@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "platform/seams.h"
 #include "ui/command.h"
-#include "ui/readrows.h"
+#include "ui/sheet.h"
 
 #include <optional>
 
@@ -76,6 +76,12 @@ bool readReminders(QVector<QStringList>& rows)
     if (!ok)
         ui::ShowErrorBox(database.error());
     return ok;
+}
+
+void exportList(const ui::Grid& grid, const QString& title, QWidget* button)
+{
+    ui::ExportGridToSheet(grid, 6, title, {"生日", "姓名", "性别", "手机", "电话", "说明"}, {9, 9, 6, 12, 12, 12},
+                          button);
 }
 
 } // namespace birthdays

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+class QWidget;
+namespace ui { class Grid; }
+
 // Runs after every login (after the itinerary builder) and whenever the reminder list resets.
 // Reads the horizon from the first 设置 row; without one, 生日提醒 keeps what it holds and
 // nothing is shown. All rows are written in one transaction: a failure shows the error box,
@@ -26,5 +29,9 @@ QString leapDayIn(int year);
 // The rows of 生日提醒 as the reminder list shows them (month-day text, then name); a table
 // not built yet gives no rows. False after the error box when the read failed.
 bool readReminders(QVector<QStringList>& rows);
+
+// Copies a birthday list (the reminder list or the query's result) into a spreadsheet under
+// title: six columns with the headings 生日 姓名 性别 手机 电话 说明. Nothing without data lines.
+void exportList(const ui::Grid& grid, const QString& title, QWidget* button);
 
 } // namespace birthdays

@@ -5,6 +5,10 @@
 
 #include "db/database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QVariantMap>
@@ -73,6 +77,46 @@ inline QStringList column(const QString& table, const QString& col)
         out << r.value(0).toString();
     out.sort();
     return out;
+}
+
+// A birthday list's workbook read back with openpyxl: its cells as texts (row by row) and the
+// widths of columns A to F.
+struct Workbook {
+    QVector<QStringList> rows;
+    QVector<double> widths;
+    QStringList merged;
+};
+
+inline Workbook readWorkbook(const QString& path)
+{
+    static const char script[] = R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({
+    "rows": [["" if c.value is None else str(c.value) for c in row] for row in ws.iter_rows()],
+    "widths": [ws.column_dimensions[l].width for l in "ABCDEF"],
+    "merged": [str(r) for r in ws.merged_cells.ranges],
+}))
+)PY";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    Workbook book;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("openpyxl failed: %s", p.readAllStandardError().constData());
+        return book;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    for (const QJsonValue& row : o.value("rows").toArray()) {
+        QStringList cells;
+        for (const QJsonValue& c : row.toArray())
+            cells << c.toString();
+        book.rows << cells;
+    }
+    for (const QJsonValue& w : o.value("widths").toArray())
+        book.widths << w.toDouble();
+    for (const QJsonValue& m : o.value("merged").toArray())
+        book.merged << m.toString();
+    return book;
 }
 
 } // namespace bdtest

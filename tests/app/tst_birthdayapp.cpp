@@ -1,5 +1,6 @@
 // A successful login builds the itinerary reminders first, then the birthday reminders (with
-// their count message), and only then unlocks the main window.
+// their count message), and only then unlocks the main window. The toolbar button 生日 and
+// the menu item 生日查询 open the two birthday windows, which unlock the main window on exit.
 
 #include "support/testenv.h"
 #include "../contacts/birthdaydata.h"
@@ -8,6 +9,8 @@
 #include "app/startup.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -30,13 +33,15 @@ bool tableExists(const QString& name)
 
 } // namespace
 
-class TstBirthdayLogin : public QObject {
+class TstBirthdayApp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loginBuildsBirthdaysAfterItinerary();
+    void commandsOpenBirthdayWindows_data();
+    void commandsOpenBirthdayWindows();
 };
 
-void TstBirthdayLogin::loginBuildsBirthdaysAfterItinerary()
+void TstBirthdayApp::loginBuildsBirthdaysAfterItinerary()
 {
     test::TestEnv env;
     env.clock = QDateTime(QDate(2027, 3, 5), QTime(8, 0));
@@ -83,5 +88,41 @@ void TstBirthdayLogin::loginBuildsBirthdaysAfterItinerary()
     main.allowClose();
 }
 
-QTEST_MAIN(TstBirthdayLogin)
-#include "tst_birthdaylogin.moc"
+void TstBirthdayApp::commandsOpenBirthdayWindows_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("toolbar 生日") << "生日" << "FrmSrtx" << "生日提醒";
+    QTest::newRow("menu 生日查询") << "生日查询" << "FrmSrSeek" << "生日查询";
+}
+
+void TstBirthdayApp::commandsOpenBirthdayWindows()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    test::TestEnv env;
+    MDIFzcyhtj main;
+    main.show();
+    UnlockMainMenus();
+    auto* toolbar = test::child<QToolBar>(&main, QStringLiteral("ProgBar"));
+    QVERIFY(toolbar->isEnabled());
+
+    main.dispatch(key);
+    const auto subs = main.mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 1);
+    QWidget* w = subs.first()->widget();
+    QCOMPARE(w->objectName(), window);
+    QCOMPARE(w->windowTitle(), caption);
+    QVERIFY(!w->inherits("ui::PlaceholderWindow"));
+    QVERIFY(!toolbar->isEnabled());
+
+    QTest::mouseClick(test::child<QPushButton>(w, QStringLiteral("CmdExit")), Qt::LeftButton);
+    QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(toolbar->isEnabled());
+    main.allowClose();
+}
+
+QTEST_MAIN(TstBirthdayApp)
+#include "tst_birthdayapp.moc"
