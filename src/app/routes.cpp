@@ -73,8 +73,6 @@ const QHash<QString, Builder>& builders()
 const QHash<QString, QString>& placeholderCaptions()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("FrmSrtx"), QStringLiteral("生日提醒")},
-        {QStringLiteral("FrmSrSeek"), QStringLiteral("生日查询")},
         {QStringLiteral("FrmSjjl"), QStringLiteral("行程按排")},
         {QStringLiteral("FrmSwtx"), QStringLiteral("行程计划提醒")},
         {QStringLiteral("FrmSwSeek"), QStringLiteral("行程查询")},
