@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk
   python3 python3-openpyxl python3-aiosmtpd dovecot-pop3d
+  python3-vobject python3-icalendar libical-dev
 )
 missing=()
 for p in "${packages[@]}"; do
