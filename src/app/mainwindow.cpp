@@ -2,6 +2,8 @@
 
 #include "app/routes.h"
 #include "app/toolicons.h"
+#include "contacts/vcard.h"
+#include "contacts/vcardimport.h"
 #include "platform/seams.h"
 #include "system/frmpict.h"
 #include "ui/busy.h"
@@ -17,6 +19,16 @@
 #include <QToolBar>
 
 namespace {
+
+// The commands of the menu 数据交换: each asks for its file and runs at once, without a window.
+const QList<QPair<QString, void (*)(QWidget*)>>& exchangeCommands()
+{
+    static const QList<QPair<QString, void (*)(QWidget*)>> commands = {
+        {QStringLiteral("导出通讯录名片(vCard)…"), contacts::vcard::exportFriends},
+        {QStringLiteral("导入通讯录名片(vCard)…"), contacts::vcard::importFriends},
+    };
+    return commands;
+}
 
 struct ToolButton {
     const char* caption;
@@ -102,6 +114,10 @@ void MDIFzcyhtj::buildMenus()
     add(m_systemMenu, QStringLiteral("更换系统背景画面"));
     m_systemMenu->addSeparator();
     add(m_systemMenu, QStringLiteral("用户资料登录"));
+    m_exchangeMenu = bar->addMenu(QStringLiteral("数据交换"));
+    m_exchangeMenu->setObjectName(QStringLiteral("数据交换"));
+    for (const auto& [caption, run] : exchangeCommands())
+        add(m_exchangeMenu, caption);
     m_exitAction = bar->addAction(QStringLiteral("退出系统&T"));
     m_exitAction->setObjectName(QStringLiteral("退出系统"));
     connect(m_exitAction, &QAction::triggered, this, [this] { dispatch(QStringLiteral("退出系统")); });
@@ -127,6 +143,8 @@ void MDIFzcyhtj::setCommandsEnabled(bool query, bool system, bool exit, bool too
 {
     m_queryMenu->menuAction()->setEnabled(query);
     m_systemMenu->menuAction()->setEnabled(system);
+    // Data exchange needs the user's records, as the query menu does.
+    m_exchangeMenu->menuAction()->setEnabled(query);
     m_exitAction->setEnabled(exit);
     m_toolbar->setEnabled(toolbar);
 }
@@ -166,6 +184,9 @@ void MDIFzcyhtj::dispatch(const QString& key)
         }
         return;
     }
+    for (const auto& [caption, run] : exchangeCommands())
+        if (key == caption)
+            return run(this);
     if (key == QStringLiteral("发信")
         && !ui::askYesNo(QStringLiteral("发送信件前应首选登录互联网，你现在在线吗？")))
         return;

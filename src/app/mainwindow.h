@@ -45,6 +45,7 @@ private:
     QMdiArea* m_mdi = nullptr;
     QMenu* m_queryMenu = nullptr;
     QMenu* m_systemMenu = nullptr;
+    QMenu* m_exchangeMenu = nullptr;
     QAction* m_exitAction = nullptr;
     QToolBar* m_toolbar = nullptr;
     bool m_closeAllowed = false;

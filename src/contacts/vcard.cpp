@@ -21,7 +21,7 @@ const QString kFriends = QStringLiteral(
     "SELECT 姓名,性别,手机,传呼,宅电,单位,邮编,单电,职务,单地,住址,生日,网址,信箱,补充,标志,提醒"
     " FROM 亲友资料 WHERE 标志 = 0 OR ? ORDER BY 姓名 COLLATE PINYIN");
 const QString kRelatives = QStringLiteral(
-    "SELECT 亲友,姓名,关系,性别,手机,传呼,电话,单位,职务,生日 FROM 亲属资料"
+    "SELECT 亲友,姓名,关系,性别,手机,传呼,电话,单位,职务,生日,提醒 FROM 亲属资料"
     " ORDER BY 亲友, 姓名 COLLATE PINYIN");
 const QString kHiddenCount = QStringLiteral("SELECT 1 FROM 亲友资料 WHERE 标志 <> 0");
 
@@ -48,6 +48,8 @@ QString relativeLine(const db::Row& r)
         if (!v.isEmpty())
             parts << kRelativeLabels[i] + QStringLiteral("：") + v;
     }
+    if (r.integer(10))
+        parts << QStringLiteral("提醒：是");
     return parts.join(QStringLiteral("；"));
 }
 

@@ -38,6 +38,10 @@ struct Commands {
 
 Commands commands(MDIFzcyhtj& w)
 {
+    // The data exchange menu follows the query menu.
+    if (child<QMenu>(&w, QStringLiteral("数据交换"))->menuAction()->isEnabled()
+        != child<QMenu>(&w, QStringLiteral("查询浏览"))->menuAction()->isEnabled())
+        QTest::qFail("数据交换 and 查询浏览 differ", __FILE__, __LINE__);
     return {child<QMenu>(&w, QStringLiteral("查询浏览"))->menuAction()->isEnabled(),
             child<QMenu>(&w, QStringLiteral("系统维护"))->menuAction()->isEnabled(),
             child<QAction>(&w, QStringLiteral("退出系统"))->isEnabled(),
@@ -127,10 +131,11 @@ void TestMainWindow::menus()
     QCOMPARE(w.windowTitle(), QStringLiteral("Velnori"));
     auto* bar = child<QMenuBar>(&w, QStringLiteral("MainMenuBar"));
     const auto top = bar->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top[0]->text(), QStringLiteral("查询浏览&F"));
     QCOMPARE(top[1]->text(), QStringLiteral("系统维护"));
-    QCOMPARE(top[2]->text(), QStringLiteral("退出系统&T"));
+    QCOMPARE(top[2]->text(), QStringLiteral("数据交换"));
+    QCOMPARE(top[3]->text(), QStringLiteral("退出系统&T"));
     QStringList system;
     for (QAction* a : top[1]->menu()->actions())
         system << (a->isSeparator() ? QStringLiteral("-") : a->text());
