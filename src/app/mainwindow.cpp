@@ -4,6 +4,7 @@
 #include "app/toolicons.h"
 #include "contacts/vcard.h"
 #include "contacts/vcardimport.h"
+#include "schedule/icalexport.h"
 #include "platform/seams.h"
 #include "system/frmpict.h"
 #include "ui/busy.h"
@@ -26,6 +27,7 @@ const QList<QPair<QString, void (*)(QWidget*)>>& exchangeCommands()
     static const QList<QPair<QString, void (*)(QWidget*)>> commands = {
         {QStringLiteral("导出通讯录名片(vCard)…"), contacts::vcard::exportFriends},
         {QStringLiteral("导入通讯录名片(vCard)…"), contacts::vcard::importFriends},
+        {QStringLiteral("导出行程日历(iCalendar)…"), schedule::ical::exportItinerary},
     };
     return commands;
 }
