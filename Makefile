@@ -2,7 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run check bench install clean
+SANITIZE_BUILD ?= build-sanitize
+# Sanitizer reports end the test that made them; leaks of the libraries' own caches are not
+# memory faults of the program.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps configure build run check check-sanitize bench install clean
 
 deps:
 	./tools/install-deps.sh
@@ -19,6 +25,12 @@ run: build
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+check-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELNORI_SANITIZE=ON -DVELNORI_BENCHMARKS=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	$(BUILD)/bin/bench_db_scope --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	$(BUILD)/bin/bench_contacts
@@ -28,4 +40,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

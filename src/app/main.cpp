@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/toolicons.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velnori"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velnori"));
+    ui::installChineseTranslations();
     // Drawn by the program: no SVG reader is needed at run time.
     QApplication::setWindowIcon(appIcon());
     StartupSession session;

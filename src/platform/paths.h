@@ -20,6 +20,11 @@ QString shippedDbPath();
 void setProgramDataDir(const QString& dir);
 // ~/vbdate, the default folder of backups
 QString backupDir();
+// Where the picture dialog starts: the user's pictures folder, else the home folder.
+QString picturesDir();
+// Where exported spreadsheets and documents for printing are written: the user's documents
+// folder (created when missing), else the home folder.
+QString documentsDir();
 
 // The data is the user's alone: the key is the program's own, so the file modes are what
 // keeps other accounts out. Creates a folder (and its parents) for the owner only (0700);

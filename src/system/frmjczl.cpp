@@ -72,7 +72,7 @@ void FrmJczl::choose()
 {
     platform::FileDialogRequest request;
     request.caption = QStringLiteral("选择图片");
-    request.directory = platform::programDataDir();
+    request.directory = platform::picturesDir();
     request.filter = QStringLiteral("图片文件(*.jpg *.jpeg *.bmp *.png)");
     const QString path = platform::fileDialog(this, request);
     if (path.isEmpty())

@@ -36,7 +36,8 @@ bool FrmPict::storeBytes(db::Db& database, const QByteArray& bytes)
     return ui::writeSingleRow(database, QStringLiteral("系统资料"), {QStringLiteral("xt04")}, {bytes},
                               {QStringLiteral("xt00"), QStringLiteral("xt01"), QStringLiteral("xt02"),
                                QStringLiteral("xt03"), QStringLiteral("xt05")},
-                              {QStringLiteral("Velnori"), db::toSqlDate(platform::today()),
+                              // xt01 is a text column holding the day as yyyy-m-d.
+                              {QStringLiteral("Velnori"), db::toUiDate(platform::today()),
                                QStringLiteral("1000001"), QStringLiteral("2000002"), QStringLiteral("  ")});
 }
 

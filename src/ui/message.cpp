@@ -1,7 +1,9 @@
 #include "ui/message.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace ui {
 namespace {
@@ -36,6 +38,7 @@ Answer message(const QString& text, Icon icon, Buttons buttons, const QString& t
     if (g_handler)
         return g_handler(MessageRecord{text, icon, buttons, title});
     QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+    fitTitle(box);
     // A busy pointer left by the command that asks must not hide the box's buttons.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
@@ -49,6 +52,17 @@ Answer message(const QString& text, Icon icon, Buttons buttons, const QString& t
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
+}
+
+void fitTitle(QMessageBox& box)
+{
+    // The title bar shows the program's name (the boxes' own titles are empty); room for it
+    // and for the window manager's buttons beside it.
+    const QString name = box.windowTitle().isEmpty() ? QApplication::applicationDisplayName() : box.windowTitle();
+    const int width = box.fontMetrics().horizontalAdvance(name) + 12 * box.fontMetrics().averageCharWidth();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 void setMessageHandler(MessageHandler handler) { g_handler = std::move(handler); }

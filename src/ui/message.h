@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
+
 namespace ui {
 
 enum class Icon { None, Information, Warning, Question, Critical };
@@ -31,6 +33,9 @@ inline bool askYesNo(const QString& text, Icon icon = Icon::Question)
 {
     return message(text, icon, Buttons::YesNo) == Answer::Yes;
 }
+
+// Gives a box room for the program's name in its title bar, however short its text.
+void fitTitle(QMessageBox& box);
 
 using MessageHandler = std::function<Answer(const MessageRecord&)>;
 // An empty handler restores the real message box.

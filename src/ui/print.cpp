@@ -2,11 +2,11 @@
 
 #include "platform/seams.h"
 #include "ui/errorbox.h"
+#include "ui/userfiles.h"
 
 #include <QDir>
 #include <QFont>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,15 +19,8 @@ QString PrintViaWord(const QString& head, const QString& body) { return PrintVia
 
 QString PrintViaWord(const QString& head, const QString& body, ErrorLayout layout)
 {
-    // The document lives in the temporary folder; the word processor keeps it open.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velnori-XXXXXX.odt"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能建立打印文档：") + file.errorString()}, layout);
-        return QString();
-    }
-    const QString path = file.fileName();
-    file.close();
+    // The document is kept in the documents folder, named after its head and the day.
+    const QString path = newUserFilePath(head, QStringLiteral("odt"));
 
     QTextDocument document;
     // "SimSun" is the family the word processors know for 宋体; fontconfig substitutes a CJK
@@ -54,10 +47,7 @@ QString PrintViaWord(const QString& head, const QString& body, ErrorLayout layou
         ShowErrorBox({db::err::Generic + 4, QStringLiteral("不能写入打印文档：") + path}, layout);
         return QString();
     }
-    if (!platform::openUrl(QUrl::fromLocalFile(path))) {
-        ShowErrorBox({db::err::Generic + 5, QStringLiteral("没有找到可以打开文档的文字处理程序。")}, layout);
-        return QString();
-    }
+    openUserFile(path);
     return path;
 }
 

@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// Writes the document and opens it; failures show the error box (layout A). Returns the
-// path of the written document, empty on failure.
+// Writes the document to the documents folder as "<head>-<date>.odt" and opens it; a failure
+// to write shows the error box (layout A), a document no program opens is named in a message.
+// Returns the path of the written document, empty when none was written.
 QString PrintViaWord(const QString& head, const QString& body);
 // The same, with failures shown in the layout the calling window reports its print failures in.
 QString PrintViaWord(const QString& head, const QString& body, ErrorLayout layout);

@@ -3,10 +3,10 @@
 #include "platform/seams.h"
 #include "ui/busy.h"
 #include "ui/grid.h"
+#include "ui/userfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QWidget>
 
@@ -60,13 +60,8 @@ QString ExportGridToSheet(const Grid& grid, int columnCount, const QString& titl
     ButtonGuard guard(exportButton);
     BusyCursor busy;
 
-    // The workbook lives in the temporary folder; the spreadsheet program keeps it open.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velnori-XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    const QString path = file.fileName();
-    file.close();
+    // The workbook is kept in the documents folder under the list's title and the day.
+    const QString path = newUserFilePath(title, QStringLiteral("xlsx"));
 
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     if (!book) {
@@ -99,8 +94,7 @@ QString ExportGridToSheet(const Grid& grid, int columnCount, const QString& titl
         QFile::remove(path);
         return QString();
     }
-    if (!platform::openUrl(QUrl::fromLocalFile(path)))
-        return QString();
+    openUserFile(path);
     return path;
 }
 

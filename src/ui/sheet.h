@@ -18,8 +18,10 @@ class Grid;
 // Copies data rows 1..n of grid, columns 0..columnCount-1, under title and headings, with
 // the given column widths in the sheet's character units. A grid without data rows gives
 // nothing. While the copy runs the export button (if given) is disabled and the busy pointer
-// shown. Failures are not reported: the user simply gets no workbook. Returns the path of
-// the workbook handed to the desktop, empty when none was.
+// shown. The workbook is written to the documents folder as "<title>-<date>.xlsx" and handed
+// to the desktop; when no program opens it, a message says where it is. A failure to write
+// it is not reported: the user simply gets no workbook. Returns the path of the workbook,
+// empty when none was written.
 QString ExportGridToSheet(const Grid& grid, int columnCount, const QString& title,
                           const QStringList& headings, const QVector<double>& widths,
                           QWidget* exportButton = nullptr);

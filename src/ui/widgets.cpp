@@ -25,8 +25,30 @@ QLineEdit* makeLineEdit(QWidget* parent, const char* objectName, int maxLength, 
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromUtf8(objectName));
-    if (maxLength > 0)
+    if (maxLength > 0) {
         e->setMaxLength(maxLength);
+        // The limit counts UTF-16 units: a paste that reaches it inside a character outside
+        // the BMP (an emoji, a rare name character) leaves half of it, which would be stored
+        // as "?". The half goes.
+        QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& text) {
+            QString whole;
+            whole.reserve(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                    whole += c;
+                    whole += text.at(++i);
+                } else if (!c.isSurrogate()) {
+                    whole += c;
+                }
+            }
+            if (whole.size() != text.size()) {
+                const int cursor = std::min(e->cursorPosition(), int(whole.size()));
+                e->setText(whole);
+                e->setCursorPosition(cursor);
+            }
+        });
+    }
     if (password) {
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

@@ -96,9 +96,12 @@ void TestPicture::opensWithStoredPicture()
     QCOMPARE(FrmPict::Picture1().size(), QSize(30, 20));
 
     // A cancelled file dialog changes nothing.
+    // The dialog starts in the user's pictures folder.
+    const QString pictures = env.home() + QStringLiteral("/Pictures");
+    QVERIFY(QDir().mkpath(pictures));
     Window w;
     w.click("CmdLoad");
-    QCOMPARE(env.fileDialogDirs, QStringList{platform::programDataDir()});
+    QCOMPARE(env.fileDialogDirs, QStringList{pictures});
     QCOMPARE(w.window->preview().size(), QSize(30, 20));
     QVERIFY(env.messages.shown.isEmpty());
 }
@@ -149,6 +152,7 @@ void TestPicture::createsRowWhenTableEmpty()
     QVERIFY(FrmPict::Picture1().isNull());
     const QByteArray bytes = test::pictureBytes(QSize(16, 16), Qt::red, "BMP");
     env.fileAnswers.enqueue(writeFile(env, QStringLiteral("p.bmp"), bytes));
+    env.clock = QDateTime(QDate(2026, 5, 1), QTime(9, 30));
     Window w;
     QVERIFY(w.window->preview().isNull());
     w.click("CmdLoad");
@@ -160,7 +164,8 @@ void TestPicture::createsRowWhenTableEmpty()
     QCOMPARE(rows.size(), 1);
     const QVariantList& row = rows.first();
     QVERIFY(!row[0].toString().trimmed().isEmpty());
-    QCOMPARE(row[1].toString(), db::toSqlDate(env.clock.date()));
+    // A text column holding the creation date as the program writes dates: yyyy-m-d.
+    QCOMPARE(row[1].toString(), QStringLiteral("2026-5-1"));
     QCOMPARE(row[2].toString().size(), 7);
     QCOMPARE(row[3].toString().size(), 7);
     QCOMPARE(row[4].toByteArray(), bytes);

@@ -9,9 +9,15 @@
 #include "ui/keyflow.h"
 #include "ui/print.h"
 #include "ui/textutil.h"
+#include "ui/translations.h"
 #include "ui/widgets.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -32,7 +38,11 @@ private Q_SLOTS:
     void gridWidths_failuresLeaveTheGridAlone();
     void keyFlow_enterMovesOnAfterItsCheck();
     void printViaWord_writesTheDocumentAndOpensIt();
-    void printViaWord_noWordProcessorIsReported();
+    void userFiles_namesAndUnopenedFiles();
+    void chineseTranslations();
+    void messageBoxesShowTheProgramsName();
+    void leftChars_neverSplitsACharacter_data();
+    void leftChars_neverSplitsACharacter();
 };
 
 void TstUi::errorBox_layouts_data()
@@ -251,10 +261,10 @@ void TstUi::printViaWord_writesTheDocumentAndOpensIt()
 {
     test::TestEnv env(test::TestEnv::Database::None);
     const QString path = ui::PrintViaWord(QStringLiteral("2026-12-12 部门例会"), QStringLiteral("议程一；\r\n议程二"));
-    QVERIFY(!path.isEmpty());
+    // Kept in the documents folder under a name a person recognises.
+    QCOMPARE(path, env.home() + QStringLiteral("/Documents/2026-12-12 部门例会-2026-12-12.odt"));
     QCOMPARE(env.opened.size(), 1);
     QCOMPARE(env.opened[0], QUrl::fromLocalFile(path));
-    QVERIFY(path.endsWith(".odt"));
     const QString xml = odtContent(path);
     QVERIFY2(xml.contains(QStringLiteral("2026-12-12 部门例会")), qPrintable(xml.left(400)));
     QVERIFY(xml.contains(QStringLiteral("议程一；")));
@@ -262,16 +272,88 @@ void TstUi::printViaWord_writesTheDocumentAndOpensIt()
     QVERIFY(xml.contains(QStringLiteral("SimSun")));
     QVERIFY(xml.contains(QStringLiteral("11pt")));
     QVERIFY(!xml.contains(QStringLiteral("font-weight=\"bold\"")));
-    QFile::remove(path);
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
-void TstUi::printViaWord_noWordProcessorIsReported()
+void TstUi::userFiles_namesAndUnopenedFiles()
 {
     test::TestEnv env(test::TestEnv::Database::None);
+    const QString documents = env.home() + QStringLiteral("/Documents/");
+    // A second file of the same day does not replace the first; a head of several lines or
+    // with characters no file name holds still gives a name.
+    const QString first = ui::PrintViaWord(QStringLiteral("标题"), QStringLiteral("内容"));
+    const QString second = ui::PrintViaWord(QStringLiteral("标题"), QStringLiteral("内容"));
+    const QString odd = ui::PrintViaWord(QStringLiteral("a/b:c\n第二行"), QStringLiteral("内容"));
+    QCOMPARE(first, documents + QStringLiteral("标题-2026-12-12.odt"));
+    QCOMPARE(second, documents + QStringLiteral("标题-2026-12-12 (2).odt"));
+    QCOMPARE(odd, documents + QStringLiteral("a_b_c-2026-12-12.odt"));
+    QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second) && QFileInfo::exists(odd));
+
+    // Where no program opens it, the user is told where the document is.
     env.openSucceeds = false;
-    QVERIFY(ui::PrintViaWord(QStringLiteral("标题"), QStringLiteral("内容")).isEmpty());
+    const QString unopened = ui::PrintViaWord(QStringLiteral("会议"), QStringLiteral("内容"));
+    QVERIFY(QFileInfo::exists(unopened));
     QCOMPARE(env.messages.shown.size(), 1);
-    QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码： ")));
+    QCOMPARE(env.messages.last().icon, ui::Icon::Information);
+    QVERIFY(env.messages.last().text.contains(QStringLiteral("会议-2026-12-12.odt")));
+    QVERIFY(env.messages.last().text.contains(env.home() + QStringLiteral("/Documents")));
+}
+
+void TstUi::chineseTranslations()
+{
+    QVERIFY(ui::installChineseTranslations());
+    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("退出吗？"), QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
+    QVERIFY(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+    QMessageBox ok(QMessageBox::NoIcon, QString(), QStringLiteral("好"), QMessageBox::Ok);
+    QVERIFY(ok.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("确定")));
+    // The program's own file dialog (the one a desktop without a portal shows).
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QVERIFY(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+}
+
+void TstUi::messageBoxesShowTheProgramsName()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Velnori"));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("好"), QMessageBox::Ok);
+    const int bare = box.sizeHint().width();
+    ui::fitTitle(box);
+    const int nameWidth = box.fontMetrics().horizontalAdvance(QStringLiteral("Velnori"));
+    QVERIFY(box.sizeHint().width() > bare);
+    QVERIFY(box.sizeHint().width() >= nameWidth + 8 * box.fontMetrics().averageCharWidth());
+}
+
+void TstUi::leftChars_neverSplitsACharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("kept");
+    const QString ext = QString::fromUcs4(U"\U00020BB7"); // 𠮷, a name character outside the BMP
+    QTest::newRow("plain") << QStringLiteral("张三李四") << 2 << QStringLiteral("张三");
+    QTest::newRow("cut after a whole pair") << (QStringLiteral("王") + ext) << 3 << (QStringLiteral("王") + ext);
+    QTest::newRow("cut inside a pair") << (QStringLiteral("王") + ext) << 2 << QStringLiteral("王");
+    QTest::newRow("emoji") << QStringLiteral("ab😀c") << 3 << QStringLiteral("ab");
+    QTest::newRow("short") << QStringLiteral("ab") << 10 << QStringLiteral("ab");
+}
+
+void TstUi::leftChars_neverSplitsACharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, kept);
+    QCOMPARE(ui::leftChars(text, limit), kept);
+    // The notes boxes cut a longer paste the same way.
+    QWidget parent;
+    QPlainTextEdit* notes = ui::makeNotes(&parent, "TxtNotes", limit);
+    notes->setPlainText(text);
+    QCOMPARE(notes->toPlainText(), kept);
+    // So do the line boxes, whose limit counts UTF-16 units.
+    QLineEdit* line = ui::makeLineEdit(&parent, "TxtLine", limit);
+    line->insert(text);
+    QCOMPARE(line->text(), kept);
 }
 
 QTEST_MAIN(TstUi)
