@@ -14,6 +14,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStyle>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -90,8 +93,24 @@ MDIFzcyhtj::MDIFzcyhtj(QWidget* parent) : QMainWindow(parent)
 
 MDIFzcyhtj::~MDIFzcyhtj()
 {
+    // Kept for the next start: where the window was and whether it filled the screen.
+    if (isVisible()) {
+        QSettings settings(QStringLiteral("Velnori"), QStringLiteral("Velnori"));
+        settings.setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("mainWindow/maximized"), isMaximized());
+    }
     if (ui::mainFrame() == this)
         ui::setMainFrame(nullptr);
+}
+
+void MDIFzcyhtj::showAsLastTime()
+{
+    const QSettings settings(QStringLiteral("Velnori"), QStringLiteral("Velnori"));
+    restoreGeometry(settings.value(QStringLiteral("mainWindow/geometry")).toByteArray());
+    if (settings.value(QStringLiteral("mainWindow/maximized"), true).toBool())
+        showMaximized();
+    else
+        showNormal();
 }
 
 void MDIFzcyhtj::buildMenus()
@@ -153,10 +172,26 @@ void MDIFzcyhtj::setCommandsEnabled(bool query, bool system, bool exit, bool too
 
 void MDIFzcyhtj::showChild(QWidget* window)
 {
-    QMdiSubWindow* sub = m_mdi->addSubWindow(
-        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A window taller than the work area scrolls rather than lose its buttons below the edge.
+    const int room = m_mdi->viewport()->height();
+    const bool tooTall = room > 0 && window->sizeHint().height() > room;
+    QWidget* content = window;
+    if (tooTall) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("FunctionScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(window);
+        content = scroll;
+    }
+    QMdiSubWindow* sub = m_mdi->addSubWindow(content, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
+    if (tooTall) {
+        const int bar = content->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int border = sub->width() - content->width();
+        sub->resize(std::min(window->sizeHint().width() + bar + border, m_mdi->viewport()->width()), room);
+    }
     sub->show();
     window->setFocus();
 }

@@ -28,6 +28,9 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     // Runs the command of a toolbar key (通信, 发信, ...) or a menu caption.
     void dispatch(const QString& key);
+    // Shows the window as the user left it last time: maximised at the first start.
+    void showAsLastTime();
+
     // Lets the next close request through (the exit commands and the login's 退出系统).
     void allowClose() { m_closeAllowed = true; }
 

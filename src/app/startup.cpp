@@ -202,7 +202,7 @@ bool RunStartup(StartupSession& session)
     }
 
     session.mainWindow = std::make_unique<MDIFzcyhtj>();
-    session.mainWindow->show();
+    session.mainWindow->showAsLastTime();
     LockMainMenus();
     ProbeDatabase();
 

@@ -1,5 +1,7 @@
 #include "system/placement.h"
 
+#include "ui/shared.h"
+
 #include "ui/widgets.h"
 
 #include <QEvent>
@@ -17,7 +19,7 @@ void place(QWidget* window, double topFraction, int fixedTop)
 {
     QWidget* moved = window;
     QRect area;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (auto* sub = ui::subWindowOf(window)) {
         moved = sub;
         area = QRect(QPoint(0, 0), sub->parentWidget()->size());
     } else if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {

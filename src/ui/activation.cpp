@@ -1,5 +1,7 @@
 #include "ui/activation.h"
 
+#include "ui/shared.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,7 +25,7 @@ protected:
             return false;
         m_shown = true;
         m_active = true;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea())
+        if (auto* sub = ui::subWindowOf(m_window); sub && sub->mdiArea())
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
                 // Nothing active: the last window closed or the area lost its windows.
                 if (!now)

@@ -44,7 +44,7 @@ void FunctionWindow::closeWindow()
 
 void FunctionWindow::place()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+    if (auto* sub = subWindowOf(this); sub && sub->mdiArea())
         sub->move(std::max(0, (sub->mdiArea()->width() - sub->width()) / 2), sub->y());
 }
 

@@ -41,9 +41,20 @@ void showFunctionWindow(QWidget* window)
         window->show();
 }
 
+QMdiSubWindow* subWindowOf(QWidget* window)
+{
+    for (QWidget* w = window->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 void closeFunctionWindow(QWidget* window)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (auto* sub = subWindowOf(window)) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->close();
         return;
@@ -62,7 +73,7 @@ QWidget* openWindowNamed(const QString& name)
 
 void bringToFront(QWidget* window)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea()) {
+    if (auto* sub = subWindowOf(window); sub && sub->mdiArea()) {
         sub->mdiArea()->setActiveSubWindow(sub);
         sub->raise();
     } else {

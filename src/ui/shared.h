@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 // 1 while set-up is incomplete (passwords or profile missing, factory super-user password).
@@ -37,6 +38,9 @@ MainFrame* mainFrame();
 
 // Shows a function window: as a child of the main window when there is one, else on its own.
 void showFunctionWindow(QWidget* window);
+// The main window's child frame around a function window (through the scroll area a tall
+// window gets), or nullptr for a window shown on its own.
+QMdiSubWindow* subWindowOf(QWidget* window);
 // Closes a function window (and the child frame around it).
 void closeFunctionWindow(QWidget* window);
 

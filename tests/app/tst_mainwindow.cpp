@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QSettings>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -95,6 +97,7 @@ private slots:
     void firstUseRoad();
     void factorySuperUserOpensPasswordsWithSuperUser();
     void loginExitClosesMainWindow();
+    void rememberedStateAndTallWindows();
 };
 
 void TestMainWindow::toolbar()
@@ -498,6 +501,41 @@ void TestMainWindow::loginExitClosesMainWindow()
     QCOMPARE(env.endedWith.size(), 1);
     QVERIFY(!session.mainWindow->isVisible());
     QTRY_VERIFY(!topLevel(QStringLiteral("FrmLongin")));
+}
+
+void TestMainWindow::rememberedStateAndTallWindows()
+{
+    test::TestEnv env;
+    // Settings are read once per process: forget what the other tests' windows left.
+    QSettings(QStringLiteral("Velnori"), QStringLiteral("Velnori")).clear();
+    {
+        MDIFzcyhtj first;
+        first.showAsLastTime();
+        QTRY_VERIFY(first.windowState() & Qt::WindowMaximized); // the first start fills the screen
+        first.showNormal();
+        first.setGeometry(40, 50, 900, 420);
+    }
+    MDIFzcyhtj w;
+    w.showAsLastTime();
+    QVERIFY(!w.isMaximized());
+    QCOMPARE(w.geometry().size(), QSize(900, 420));
+
+    // The contact window is taller than this work area: it scrolls, its buttons all reachable.
+    FirstUseMode = 0;
+    UnlockMainMenus();
+    w.dispatch(QStringLiteral("通信"));
+    const auto subs = w.mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 1);
+    auto* scroll = qobject_cast<QScrollArea*>(subs.first()->widget());
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget()->objectName(), QStringLiteral("FrmFriend"));
+    QVERIFY(subs.first()->height() <= w.mdiArea()->viewport()->height());
+    // A second press of the same command brings the open window forward instead of a second one.
+    w.dispatch(QStringLiteral("通信"));
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    click(scroll->widget(), "CmdExit");
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(commands(w) == kUnlocked);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -19,7 +19,7 @@ QStringList MessageRecorder::texts() const
 }
 
 namespace {
-const char* const kVars[3] = {"XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR"};
+const char* const kVars[4] = {"XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
 }
 
 TestEnv::TestEnv(Database db) : clock(QDate(2026, 12, 12), QTime(9, 30))
@@ -32,8 +32,8 @@ TestEnv::TestEnv(Database db) : clock(QDate(2026, 12, 12), QTime(9, 30))
     QDir(root()).mkpath(QStringLiteral("program"));
     QFile::setPermissions(root() + QStringLiteral("/run"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString values[3] = {dataRoot(), home(), root() + QStringLiteral("/run")};
-    for (int i = 0; i < 3; ++i) {
+    const QString values[4] = {dataRoot(), home(), root() + QStringLiteral("/run"), root() + QStringLiteral("/config")};
+    for (int i = 0; i < 4; ++i) {
         m_oldEnv[i] = qgetenv(kVars[i]);
         qputenv(kVars[i], values[i].toUtf8());
     }
@@ -76,7 +76,7 @@ TestEnv::~TestEnv()
     platform::setFreeSpace({});
     platform::setTimeout({});
     platform::setProgramDataDir(QString());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         qputenv(kVars[i], m_oldEnv[i]);
 }
 

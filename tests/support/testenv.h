@@ -1,6 +1,7 @@
 #pragma once
 // The fixture every test uses. Constructing a TestEnv gives the test:
-//  - its own data root ($XDG_DATA_HOME, $HOME and $XDG_RUNTIME_DIR in a temporary folder);
+//  - its own data root ($XDG_DATA_HOME, $HOME, $XDG_RUNTIME_DIR and $XDG_CONFIG_HOME in a
+//    temporary folder);
 //  - a fresh working database copied from the shipped one (unless asked not to), and a
 //    program folder holding the shipped database;
 //  - the message recorder with scripted answers, a fixed clock, scripted file dialogs, a
@@ -63,7 +64,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_oldEnv[3];
+    QByteArray m_oldEnv[4];
 };
 
 // Finds a widget of a window by its objectName; fails the test when it is missing.
