@@ -242,6 +242,12 @@ bool Frmcopy::restore(const QString& path)
     if (!copyShowing(path, working, kRestoreFailed))
         return false;
     removeStaleJournals(working);
+    // A backup made before some tables were added gets them now, as a start would give them.
+    {
+        db::Db database;
+        for (const QString& statement : db::addedTableStatements())
+            database.exec(statement);
+    }
     return true;
 }
 

@@ -149,6 +149,7 @@ private slots:
     void restoreTooLittleSpace();
     void restoreIntoUnwritableFolder();
     void restoreLostData();
+    void restoreOlderBackup();
     void helpAndExit();
 };
 
@@ -510,6 +511,28 @@ void TstBackup::restoreLostData()
     QCOMPARE(bytesOf(env.workingDb()), bytesOf(source));
     QVERIFY(hasWebMain(QStringLiteral("新闻资讯")));
     win.verifyIdle();
+}
+
+void TstBackup::restoreOlderBackup()
+{
+    // A backup made before the later tables existed is still whole; it gets them back.
+    test::TestEnv env;
+    QDir().mkpath(env.home() + QStringLiteral("/vbdate"));
+    const QString source = env.home() + QStringLiteral("/vbdate/older.mdb");
+    QVERIFY(QFile::copy(env.workingDb(), source));
+    {
+        db::Db db(source);
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE 收信设置")));
+    }
+    Window win(env);
+    win.restoreMode();
+    win.choose(source);
+    win.click("Cmdcopy");
+    QVERIFY(env.messages.shown.isEmpty());
+    db::Db db;
+    bool found = false;
+    QVERIFY(db.exists(QStringLiteral("SELECT name FROM sqlite_master WHERE name = '收信设置'"), {}, found));
+    QVERIFY(found);
 }
 
 void TstBackup::helpAndExit()
