@@ -813,7 +813,8 @@ void TstFrmFlfg::print()
 void TstFrmFlfg::printFailureUsesLayoutD()
 {
     test::TestEnv env;
-    env.openSucceeds = false;
+    // A documents folder where nothing can be written, not even by root.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self"), env.home() + QStringLiteral("/Documents")));
     Win win;
     win.fill(kGoodLaw);
     win.click("CmdPrin");
