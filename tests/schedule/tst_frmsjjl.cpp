@@ -573,8 +573,10 @@ void TestFrmSjjl::comingBackClearsInput()
     QCOMPARE(odtParagraphs(path), (QStringList{"标题： 部门例会", "时间：2004-5-1", "地点： 会议室", "", "",
                                                "内容：", "第一项", "第二项"}));
     QFile::remove(path);
-    // Without a word processor the failure is shown in one line, with a warning.
-    env.openSucceeds = false;
+    // A document that cannot be written (a documents folder nothing can be written to) is a
+    // failure shown in one line, with a warning.
+    QVERIFY(QDir(env.home() + QStringLiteral("/Documents")).removeRecursively());
+    QVERIFY(QFile::link(QStringLiteral("/proc/self"), env.home() + QStringLiteral("/Documents")));
     QTest::mouseClick(test::child<QPushButton>(w, QStringLiteral("CmdPrin")), Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.last().text.startsWith(QStringLiteral("错误号码：3")));
