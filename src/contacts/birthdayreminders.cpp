@@ -1,7 +1,9 @@
 #include "contacts/birthdayreminders.h"
 
 #include "contacts/birthdaysql.h"
+#include "contacts/lunar.h"
 #include "db/database.h"
+#include "db/dates.h"
 #include "platform/seams.h"
 #include "ui/command.h"
 #include "ui/sheet.h"
@@ -10,13 +12,6 @@
 
 namespace birthdays {
 namespace {
-
-// One stretch of month-days within one calendar year, both ends included.
-struct Span {
-    QString from;
-    QString to;
-    int year;
-};
 
 QString monthDay(const QDate& d) { return d.toString(QStringLiteral("MM-dd")); }
 
@@ -59,6 +54,62 @@ QString countMessage(int days, int count)
 }
 
 QString leapDayIn(int year) { return QDate::isLeapYear(year) ? QStringLiteral("02-29") : QStringLiteral("02-28"); }
+
+bool lunarMarked(db::Db& database, const QString& friendName, const QString& relativeName, bool& marked)
+{
+    return database.exists(sql::kLunarMarkExists, {friendName, relativeName}, marked);
+}
+
+bool setLunarMark(db::Db& database, const QString& friendName, const QString& relativeName, bool marked)
+{
+    return database.exec(sql::kDeleteLunarMark, {friendName, relativeName})
+        && (!marked || database.exec(sql::kInsertLunarMark, {friendName, relativeName}));
+}
+
+bool dropLunarMarksOf(db::Db& database, const QString& friendName)
+{
+    return database.exec(sql::kDeleteLunarMarksOf, {friendName});
+}
+
+bool addLunarRows(db::Db& database, const QString& candidates, const QVariantList& params, const QString& insert,
+                  const QVector<Span>& stretches, const QString& dayFormat)
+{
+    QVector<QVariantList> found;
+    const bool read = database.forEach(candidates, params, [&](const db::Row& r) {
+        const std::optional<lunar::Date> born = lunar::fromSolar(db::fromSqlDate(r.text(0)));
+        if (!born)
+            return true; // outside the calendar: the mark is refused there, so nothing to list
+        for (const Span& s : stretches) {
+            for (const QDate& day : lunar::solarDaysIn(s.year, born->month, born->day)) {
+                const QString monthDay = day.toString(QStringLiteral("MM-dd"));
+                if (monthDay < s.from || monthDay > s.to)
+                    continue;
+                QVariantList row{day.toString(dayFormat)};
+                for (int i = 1; i < 5; ++i)
+                    row << r.value(i);
+                row << r.text(5) + QStringLiteral(" · 农历") + lunar::monthDayText(born->month, born->day);
+                found.append(row);
+                return true; // listed once, on its first day
+            }
+        }
+        return true;
+    });
+    if (!read)
+        return false;
+    for (const QVariantList& row : found)
+        if (!database.exec(insert, row))
+            return false;
+    return true;
+}
+
+bool addLunarQueryRows(db::Db& database, const QString& from, const QString& to, int year, int hidden)
+{
+    const QVector<Span> stretch{{from, to, year}};
+    return addLunarRows(database, sql::kLunarQueryFriends, {hidden}, sql::kInsertQueryRow, stretch,
+                        QStringLiteral("MM-dd"))
+        && addLunarRows(database, sql::kLunarQueryRelatives, {hidden}, sql::kInsertQueryRow, stretch,
+                        QStringLiteral("MM-dd"));
+}
 
 bool readReminders(QVector<QStringList>& rows)
 {
@@ -105,6 +156,10 @@ void BuildBirthdayReminders()
             for (const QString& pass : {sql::kRemindFriends, sql::kRemindRelatives})
                 if (!database.exec(pass, {s.from, s.to, leapDayIn(s.year)}))
                     return false;
+        // Lunar birthdays on the solar day their lunar month and day fall on.
+        for (const QString& pass : {sql::kLunarRemindFriends, sql::kLunarRemindRelatives})
+            if (!addLunarRows(database, pass, {}, sql::kInsertReminder, stretches, QStringLiteral("M-d")))
+                return false;
         return database.forEach(sql::kCountReminders, {}, [&](const db::Row& r) {
             count = int(r.integer(0));
             return false;

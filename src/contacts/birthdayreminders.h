@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 class QWidget;
+namespace db { class Db; }
 namespace ui { class Grid; }
 
 // Runs after every login (after the itinerary builder) and whenever the reminder list resets.
@@ -25,6 +27,32 @@ QString countMessage(int days, int count);
 // 28 February (reminded on the last day of February, so that the reminder never comes later
 // than the day the person celebrates), as an "mm-dd" text.
 QString leapDayIn(int year);
+
+// One stretch of month-days within one calendar year, both ends included ("mm-dd").
+struct Span {
+    QString from;
+    QString to;
+    int year;
+};
+
+// Birthdays marked lunar (农历生日) are kept by the friend's name and, for a relative, the
+// relative's name (empty for the friend). A marked person is listed on the solar day on
+// which the lunar month and day of the stored (solar) birthday fall in the year looked at.
+bool lunarMarked(db::Db& database, const QString& friendName, const QString& relativeName, bool& marked);
+bool setLunarMark(db::Db& database, const QString& friendName, const QString& relativeName, bool marked);
+// A friend's own mark and those of its relatives.
+bool dropLunarMarksOf(db::Db& database, const QString& friendName);
+
+// Writes with `insert` the rows of `candidates` (stored birthday, then five columns as the
+// list keeps them) whose lunar birthday falls within the stretches: each once, on its first
+// such day written with dayFormat ("M-d" or "MM-dd"), its last column followed by
+// " · 农历八月十五".
+bool addLunarRows(db::Db& database, const QString& candidates, const QVariantList& params, const QString& insert,
+                  const QVector<Span>& stretches, const QString& dayFormat);
+
+// The birthday query's lunar rows for friends of one hide flag and the relatives of such
+// friends, between from and to ("mm-dd") of year, into 生日查询.
+bool addLunarQueryRows(db::Db& database, const QString& from, const QString& to, int year, int hidden);
 
 // The rows of 生日提醒 as the reminder list shows them (month-day text, then name); a table
 // not built yet gives no rows. False after the error box when the read failed.

@@ -14,6 +14,9 @@ namespace birthdays::sql {
 // The birthday horizon in days: the first 设置 row.
 inline const QString kHorizon = QStringLiteral("SELECT 生日 FROM 设置 ORDER BY rowid LIMIT 1");
 
+// The solar passes leave out the birthdays marked lunar (农历生日): those are listed by the lunar
+// passes below, on the solar day their lunar month and day fall on.
+
 // ---------------------------------------------------------------- 生日提醒
 
 inline const QString kDropReminders = QStringLiteral("DROP TABLE IF EXISTS 生日提醒");
@@ -24,7 +27,8 @@ inline const QString kCreateReminders = QStringLiteral(
 inline const QString kRemindFriends = QStringLiteral(
     "INSERT INTO 生日提醒 (生日,姓名,性别,手机,宅电,说明)"
     " SELECT format(生日,'m-d'),姓名,性别,手机,宅电,'朋友' FROM 亲友资料"
-    " WHERE 提醒 = 1 AND replace(format(生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2");
+    " WHERE 提醒 = 1 AND replace(format(生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2"
+    " AND NOT EXISTS (SELECT 1 FROM 农历生日 m WHERE m.亲友 = 亲友资料.姓名 AND m.姓名 = '')");
 
 // Relatives by their own reminder flag, as long as their friend exists; 说明 is the friend's
 // name, "的" and the relationship.
@@ -32,7 +36,20 @@ inline const QString kRemindRelatives = QStringLiteral(
     "INSERT INTO 生日提醒 (生日,姓名,性别,手机,宅电,说明)"
     " SELECT format(q.生日,'m-d'),q.姓名,q.性别,q.手机,q.电话,p.姓名 || '的' || ifnull(q.关系,'')"
     " FROM 亲属资料 q JOIN 亲友资料 p ON p.姓名 = q.亲友"
-    " WHERE q.提醒 = 1 AND replace(format(q.生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2");
+    " WHERE q.提醒 = 1 AND replace(format(q.生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2"
+    " AND NOT EXISTS (SELECT 1 FROM 农历生日 m WHERE m.亲友 = q.亲友 AND m.姓名 = q.姓名)");
+
+// The lunar-marked friends and relatives the reminders look at: the stored birthday, then the
+// row as the solar passes write it.
+inline const QString kLunarRemindFriends = QStringLiteral(
+    "SELECT p.生日,p.姓名,p.性别,p.手机,p.宅电,'朋友' FROM 亲友资料 p"
+    " JOIN 农历生日 m ON m.亲友 = p.姓名 AND m.姓名 = '' WHERE p.提醒 = 1");
+inline const QString kLunarRemindRelatives = QStringLiteral(
+    "SELECT q.生日,q.姓名,q.性别,q.手机,q.电话,p.姓名 || '的' || ifnull(q.关系,'')"
+    " FROM 亲属资料 q JOIN 亲友资料 p ON p.姓名 = q.亲友"
+    " JOIN 农历生日 m ON m.亲友 = q.亲友 AND m.姓名 = q.姓名 WHERE q.提醒 = 1");
+inline const QString kInsertReminder =
+    QStringLiteral("INSERT INTO 生日提醒 (生日,姓名,性别,手机,宅电,说明) VALUES (?,?,?,?,?,?)");
 
 inline const QString kCountReminders = QStringLiteral("SELECT count(*) FROM 生日提醒");
 
@@ -55,17 +72,40 @@ inline const QString kQueryFriends = QStringLiteral(
     "INSERT INTO 生日查询 (生日,姓名,性别,手机,宅电,备注)"
     " SELECT format(生日,'mm-dd'),姓名,性别,手机,宅电,'朋友' FROM 亲友资料"
     " WHERE 标志 = ?4 AND format(生日,'yyyy') > '1900'"
-    " AND replace(format(生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2");
+    " AND replace(format(生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2"
+    " AND NOT EXISTS (SELECT 1 FROM 农历生日 m WHERE m.亲友 = 亲友资料.姓名 AND m.姓名 = '')");
 
 // Relatives chosen by their friend's hide flag (?4); their birthday year is not looked at.
 inline const QString kQueryRelatives = QStringLiteral(
     "INSERT INTO 生日查询 (生日,姓名,性别,手机,宅电,备注)"
     " SELECT format(q.生日,'mm-dd'),q.姓名,q.性别,q.手机,q.电话,p.姓名 || '的' || ifnull(q.关系,'')"
     " FROM 亲属资料 q JOIN 亲友资料 p ON p.姓名 = q.亲友"
-    " WHERE p.标志 = ?4 AND replace(format(q.生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2");
+    " WHERE p.标志 = ?4 AND replace(format(q.生日,'mm-dd'),'02-29',?3) BETWEEN ?1 AND ?2"
+    " AND NOT EXISTS (SELECT 1 FROM 农历生日 m WHERE m.亲友 = q.亲友 AND m.姓名 = q.姓名)");
+
+// The lunar-marked friends of one hide flag (?1) with a birthday that was given, and the
+// lunar-marked relatives chosen by their friend's hide flag (?1).
+inline const QString kLunarQueryFriends = QStringLiteral(
+    "SELECT p.生日,p.姓名,p.性别,p.手机,p.宅电,'朋友' FROM 亲友资料 p"
+    " JOIN 农历生日 m ON m.亲友 = p.姓名 AND m.姓名 = ''"
+    " WHERE p.标志 = ?1 AND format(p.生日,'yyyy') > '1900'");
+inline const QString kLunarQueryRelatives = QStringLiteral(
+    "SELECT q.生日,q.姓名,q.性别,q.手机,q.电话,p.姓名 || '的' || ifnull(q.关系,'')"
+    " FROM 亲属资料 q JOIN 亲友资料 p ON p.姓名 = q.亲友"
+    " JOIN 农历生日 m ON m.亲友 = q.亲友 AND m.姓名 = q.姓名 WHERE p.标志 = ?1");
+inline const QString kInsertQueryRow =
+    QStringLiteral("INSERT INTO 生日查询 (生日,姓名,性别,手机,宅电,备注) VALUES (?,?,?,?,?,?)");
 
 // The query's result by month and day; equal days keep the order they were found in.
 inline const QString kQueryList =
     QStringLiteral("SELECT 生日,姓名,性别,手机,宅电,备注 FROM 生日查询 ORDER BY 生日, rowid");
+
+// ---------------------------------------------------------------- 农历生日 (the lunar mark)
+
+inline const QString kLunarMarkExists = QStringLiteral("SELECT 1 FROM 农历生日 WHERE 亲友 = ? AND 姓名 = ?");
+inline const QString kDeleteLunarMark = QStringLiteral("DELETE FROM 农历生日 WHERE 亲友 = ? AND 姓名 = ?");
+inline const QString kInsertLunarMark = QStringLiteral("INSERT INTO 农历生日 (亲友,姓名) VALUES (?,?)");
+// A friend's own mark and those of all its relatives.
+inline const QString kDeleteLunarMarksOf = QStringLiteral("DELETE FROM 农历生日 WHERE 亲友 = ?");
 
 } // namespace birthdays::sql

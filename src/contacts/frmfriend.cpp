@@ -1,6 +1,8 @@
 #include "contacts/frmfriend.h"
 
+#include "contacts/birthdayreminders.h"
 #include "contacts/friendsql.h"
+#include "contacts/lunar.h"
 #include "contacts/zodiac.h"
 #include "db/database.h"
 #include "db/dates.h"
@@ -72,6 +74,22 @@ const QVector<double> kSheetWidths = {9, 6, 12, 12, 12, 20, 6, 10};
 
 constexpr int kNotesMaxLength = 1000;
 const QString kNoBirthday = QStringLiteral("1900-1-1");
+const QString kLunarOutOfRange = QStringLiteral("农历生日只能是1901年至2099年之间的日期");
+
+// The lunar date of the date typed so far (农历庚子年八月十五 · 属鼠), or nothing.
+void showLunarDate(QLabel* label, const QString& typed)
+{
+    const std::optional<lunar::Date> date = lunar::fromSolar(db::parseUiDate(typed));
+    label->setText(date ? lunar::fullText(*date) : QString());
+}
+
+// A birthday marked lunar must lie within the years the Chinese calendar covers.
+bool lunarDateFits(QCheckBox* mark, QLineEdit* birthdayBox, const QDate& birthday)
+{
+    if (!mark->isChecked() || lunar::inRange(birthday))
+        return true;
+    return ui::refuse(kLunarOutOfRange, ui::Icon::Information, birthdayBox, ui::Select::FirstN, 10);
+}
 // Empty optional texts are stored as blanks: two in a friend's record, one in a relative's.
 constexpr int kFriendBlanks = 2;
 constexpr int kRelativeBlanks = 1;
@@ -140,6 +158,7 @@ void FrmFriend::buildRecordPages()
         .notStoredDelete = {}, // a friend's delete refuses nothing
         .check = [this] { return srqkjy(); },
         .reset = [this] { Qpcls(); },
+        .lunarBox = ChkNl,
     };
     m_relative = {
         .form = ui::FormMap({TxtName, TxtQyname, CboQyxb, CboQygxqk, TxtQywork, TxtQyzw, TxtQyhand, TxtQycall,
@@ -157,6 +176,7 @@ void FrmFriend::buildRecordPages()
         // Without a chosen friend the relatives' commands do nothing.
         .check = [this] { return !trimBlanks(friendName()).isEmpty() && srqyjy(); },
         .reset = [this] { Qpqy(); },
+        .lunarBox = ChkQynl,
     };
 }
 
@@ -184,6 +204,10 @@ void FrmFriend::buildFriendPage(QWidget* page)
     TxtQksm->setMaximumHeight(TxtQksm->fontMetrics().lineSpacing() * 4 + 12);
     ChkZltx = makeCheck(page, "ChkZltx", QStringLiteral("提醒"));
     ChkBmsz = makeCheck(page, "ChkBmsz", QStringLiteral("资料隐藏"));
+    ChkNl = makeCheck(page, "ChkNl", QStringLiteral("农历"));
+    LblNl = new QLabel(page);
+    LblNl->setObjectName(QStringLiteral("LblNl"));
+    connect(TxtDate, &QLineEdit::textChanged, LblNl, [this](const QString& t) { showLunarDate(LblNl, t); });
 
     CmdSave = ui::makeButton(page, "CmdSave", QStringLiteral("保存(&S)"));
     CmdEdit = ui::makeButton(page, "CmdEdit", QStringLiteral("修改(&E)"));
@@ -213,6 +237,8 @@ void FrmFriend::buildFriendPage(QWidget* page)
     addField(form, QStringLiteral("生日"), TxtDate, 4, 0);
     addField(form, QStringLiteral("星座"), TxtXzqk, 4, 1);
     auto* checks = new QHBoxLayout;
+    checks->addWidget(ChkNl);
+    checks->addWidget(LblNl);
     checks->addWidget(ChkZltx);
     checks->addWidget(ChkBmsz);
     checks->addStretch();
@@ -247,6 +273,10 @@ void FrmFriend::buildFamilyPage(QWidget* page)
     TxtQyxz = ui::makeLineEdit(page, "TxtQyxz", 10);
     TxtQyxz->setReadOnly(true);
     ChkQytx = makeCheck(page, "ChkQytx", QStringLiteral("提醒"));
+    ChkQynl = makeCheck(page, "ChkQynl", QStringLiteral("农历"));
+    LblQynl = new QLabel(page);
+    LblQynl->setObjectName(QStringLiteral("LblQynl"));
+    connect(TxtQysr, &QLineEdit::textChanged, LblQynl, [this](const QString& t) { showLunarDate(LblQynl, t); });
 
     CmdQybc = ui::makeButton(page, "CmdQybc", QStringLiteral("保存(&B)"));
     CmdQyxg = ui::makeButton(page, "CmdQyxg", QStringLiteral("修改(&X)"));
@@ -271,7 +301,12 @@ void FrmFriend::buildFamilyPage(QWidget* page)
     addField(form, QStringLiteral("电话"), TxtQyte, 2, 2);
     addField(form, QStringLiteral("生日"), TxtQysr, 3, 0);
     addField(form, QStringLiteral("星座"), TxtQyxz, 3, 1);
-    form->addWidget(ChkQytx, 3, 5);
+    auto* relativeChecks = new QHBoxLayout;
+    relativeChecks->addWidget(ChkQynl);
+    relativeChecks->addWidget(LblQynl);
+    relativeChecks->addWidget(ChkQytx);
+    relativeChecks->addStretch();
+    form->addLayout(relativeChecks, 3, 5);
     for (int c : {1, 3, 5})
         form->setColumnStretch(c, 1);
 
@@ -482,14 +517,19 @@ void FrmFriend::recordCommand(const RecordPage& page, Action action, const std::
             return false;
         if (refused())
             return true; // the rows written so far stay
+        // The mark's key: the friend, and the relative's name for a relative.
+        const auto mark = [&](bool on) {
+            return birthdays::setLunarMark(d, key.value(0).toString(),
+                                           page.keyColumns > 1 ? key.value(1).toString() : QString(), on);
+        };
         switch (action) {
         case Action::Save:
-            return d.exec(page.insert, values);
+            return d.exec(page.insert, values) && mark(page.lunarBox->isChecked());
         case Action::Edit:
             // The key columns go into WHERE.
-            return d.exec(page.update, values.mid(page.keyColumns) + key);
+            return d.exec(page.update, values.mid(page.keyColumns) + key) && mark(page.lunarBox->isChecked());
         case Action::Delete:
-            return d.exec(page.remove, key);
+            return d.exec(page.remove, key) && mark(false);
         }
         return false;
     });
@@ -522,6 +562,7 @@ void FrmFriend::Qpcls()
         e->clear();
     TxtQksm->clear();
     TxtDate->setText(kNoBirthday);
+    ChkNl->setChecked(false);
     CboXb->clear();
     CboXb->addItems(kSexes);
     CboXb->setCurrentIndex(kFriendSexAtReset);
@@ -538,6 +579,7 @@ void FrmFriend::Qpqy()
     for (QLineEdit* e : {TxtQyname, TxtQywork, TxtQyte, TxtQyhand, TxtQyzw, TxtQyxz, TxtQycall})
         e->clear();
     TxtQysr->setText(kNoBirthday);
+    ChkQynl->setChecked(false);
     CboQyxb->clear();
     CboQyxb->addItems(kSexes);
     CboQyxb->setCurrentIndex(kRelativeSexAtReset);
@@ -626,6 +668,8 @@ bool FrmFriend::srqkjy()
     const QDate birthday = db::parseUiDate(TxtDate->text());
     if (!birthday.isValid())
         return ui::refuse(QStringLiteral("生日输入错误"), ui::Icon::Information, TxtDate, ui::Select::FirstN, 10);
+    if (!lunarDateFits(ChkNl, TxtDate, birthday))
+        return false;
     contacts::SeekXznr(birthday.toString(QStringLiteral("MMdd")), TxtXzqk);
     TxtDate->setText(db::toUiDate(birthday));
     return true;
@@ -671,6 +715,7 @@ void FrmFriend::deleteFriend()
     const QString name = friendName();
     const bool done = ui::runCommand([&name](db::Db& d) {
         return d.exec(sql::kDeleteFriend, {name}) && d.exec(sql::kDeleteFriendRelatives, {name})
+            && birthdays::dropLunarMarksOf(d, name)
             && d.exec(mailsql::kDeleteBookmarksOf, {name + mailsql::kPagesSuffix})
             && d.exec(mailsql::kDeleteMailOf, {name});
     });
@@ -681,6 +726,13 @@ void FrmFriend::deleteFriend()
 }
 
 // ==================================================================== friends list
+
+void FrmFriend::showLunarMark(QCheckBox* box, const QString& friendName, const QString& relativeName)
+{
+    bool marked = false;
+    ui::runCommand([&](db::Db& d) { return birthdays::lunarMarked(d, friendName, relativeName, marked); });
+    box->setChecked(marked);
+}
 
 void FrmFriend::loadFriend(int row)
 {
@@ -695,6 +747,7 @@ void FrmFriend::loadFriend(int row)
         Qpcls();
         Qpqy();
         m_friend.form.fill(record, 0, {TxtName});
+        showLunarMark(ChkNl, TxtName->text(), {});
         TxtQyname->setEnabled(true);
         Qycxnr = {sql::kRelativeList, {TxtName->text()}};
         MsfGrid1Add();
@@ -794,6 +847,8 @@ bool FrmFriend::srqyjy()
     const QDate birthday = db::parseUiDate(TxtQysr->text());
     if (!birthday.isValid())
         return ui::refuse(QStringLiteral("家属的生日输入错误"), ui::Icon::Warning, TxtQysr, ui::Select::FirstN, 10);
+    if (!lunarDateFits(ChkQynl, TxtQysr, birthday))
+        return false;
     TxtQysr->setText(db::toUiDate(birthday));
     contacts::SeekXznr(birthday.toString(QStringLiteral("MMdd")), TxtQyxz);
     return true;
@@ -811,6 +866,7 @@ void FrmFriend::loadRelative(int row)
     if (!record.isEmpty()) {
         // Column 0 is the friend, who is already shown.
         m_relative.form.fill(record, 1);
+        showLunarMark(ChkQynl, friendName(), TxtQyname->text());
         CmdQyxg->setFocus();
     }
     SSTab1->setCurrentIndex(FamilyPage);

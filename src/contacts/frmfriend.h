@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,12 +53,16 @@ private:
         QString notStoredDelete;   // refusal of a delete
         std::function<bool()> check;
         std::function<void()> reset;
+        QCheckBox* lunarBox = nullptr; // its birthday's lunar mark, kept in 农历生日
     };
     enum class Action { Save, Edit, Delete };
     // The page's check, then in one transaction: the rows written before the record
     // (sideRows), the look-up of its key and the write the action asks for. A key that does
     // not fit the action is refused after the rest is committed.
+    // The lunar mark follows the record it belongs to.
     void recordCommand(const RecordPage& page, Action action, const std::function<bool(db::Db&)>& sideRows = {});
+    // Ticks box when the person's birthday is marked lunar.
+    void showLunarMark(QCheckBox* box, const QString& friendName, const QString& relativeName);
 
     void buildFriendPage(QWidget* page);
     void buildFamilyPage(QWidget* page);
@@ -116,6 +121,8 @@ private:
     QComboBox* CboXb;
     QPlainTextEdit* TxtQksm;
     QCheckBox *ChkZltx, *ChkBmsz;
+    QCheckBox* ChkNl;  // the birthday is kept by the Chinese calendar (农历生日)
+    QLabel* LblNl;     // the birthday's lunar date as it is typed
     QPushButton *CmdSave, *CmdEdit, *CmdSeek, *CmdDele, *CmdQcls, *CmdFixg, *Command1, *CmdLxdl,
         *CmdExit;
     ui::Grid* MSFGrid0;
@@ -124,6 +131,8 @@ private:
         *TxtQyxz;
     QComboBox *CboQyxb, *CboQygxqk;
     QCheckBox* ChkQytx;
+    QCheckBox* ChkQynl;
+    QLabel* LblQynl;
     QPushButton *CmdQybc, *CmdQyxg, *CmdQysc, *CmdQyqp, *CmdQygx, *CmdGxwh, *CmdQylx, *CmdQyba;
     ui::Grid* MSFGrid1;
 

@@ -132,6 +132,9 @@ void FrmSrSeek::find()
         database.exec(sql::kDropQuery);
         return database.exec(sql::kCreateQuery) && database.exec(sql::kQueryFriends, bounds)
             && database.exec(sql::kQueryRelatives, bounds)
+            // Birthdays marked lunar, on the solar day their lunar date falls on that year.
+            && birthdays::addLunarQueryRows(database, bounds[0].toString(), bounds[1].toString(), start.year(),
+                                            ui::flag(ChkBmsz))
             && database.forEach(sql::kQueryList, {}, [&rows](const db::Row& r) {
                    QStringList line{monthDayText(r.text(0).trimmed())};
                    for (int i = 1; i < 6; ++i)

@@ -64,6 +64,9 @@ const std::initializer_list<TableSpec> kAddedTables = {
     // account, password, and the SHA-256 of a server certificate the user chose to trust.
     {"收信设置", {{"服务器", 'T'}, {"端口", 'N'}, {"安全", 'T'}, {"帐号", 'T'}, {"密码", 'T'},
                   {"证书", 'T'}}},
+    // Birthdays kept by the Chinese calendar: one row per person, the friend's name and, for a
+    // relative, the relative's name (empty for the friend). The birthday itself stays solar.
+    {"农历生日", {{"亲友", 'T'}, {"姓名", 'T'}}},
 };
 
 // Unique keys (a repeated key adds nothing) and plain lookup indexes.

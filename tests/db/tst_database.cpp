@@ -61,6 +61,7 @@ void TstDatabase::schema_hasEveryTableWithColumnsInOrder()
         {"网大", "网大"},
         {"网细", "网细"},
         {"收信设置", "服务器 端口 安全 帐号 密码 证书"},
+        {"农历生日", "亲友 姓名"},
     };
     test::TestEnv env;
     Db d(env.workingDb());
