@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 
 namespace lunar {
@@ -24,17 +25,9 @@ QStringList formatted(LunarDate* d, const char* format)
     return result.split(QLatin1Char(' '));
 }
 
-} // namespace
-
-bool inRange(const QDate& solar)
+// The lunar date the library's table gives for a solar day of the supported years.
+std::optional<Date> tableLunar(const QDate& solar)
 {
-    return solar.isValid() && solar.year() >= kFirstYear && solar.year() <= kLastYear;
-}
-
-std::optional<Date> fromSolar(const QDate& solar)
-{
-    if (!inRange(solar))
-        return std::nullopt;
     Handle d(lunar_date_new());
     GError* error = nullptr;
     lunar_date_set_solar_date(d.get(), GDateYear(solar.year()), GDateMonth(solar.month()),
@@ -54,29 +47,88 @@ std::optional<Date> fromSolar(const QDate& solar)
     return result;
 }
 
+// Sets an ordinary month's day into d; false when the library's table has no such day (day 30
+// of a 29-day month, a year it does not cover).
+bool setTableLunar(LunarDate* d, int lunarYear, int month, int day)
+{
+    GError* error = nullptr;
+    lunar_date_set_lunar_date(d, GDateYear(lunarYear), GDateMonth(month), GDateDay(day), 0, FALSE, &error);
+    if (!error)
+        return true;
+    g_error_free(error);
+    return false;
+}
+
+// Months that the library's table starts one day off the official calendar, whose month begins
+// on the day of the new moon in Beijing time (UTC+8). By the first day the table gives:
+// 1933 六月 and 1978 八月: the new moon came at 00:03 and 00:09, just after midnight, and the
+// table puts it on the day before; 1954 冬月, 1956 冬月 and 2060 四月: the new moon comes at
+// 20:30, 16:12 and 18:10 on the day before the table's first day.
+struct MonthStart {
+    QDate table;
+    QDate official;
+};
+
+QDate officialStart(const QDate& tableStart)
+{
+    static const MonthStart corrected[] = {
+        {QDate(1933, 7, 22), QDate(1933, 7, 23)},   {QDate(1954, 11, 26), QDate(1954, 11, 25)},
+        {QDate(1956, 12, 3), QDate(1956, 12, 2)},   {QDate(1978, 9, 2), QDate(1978, 9, 3)},
+        {QDate(2060, 5, 1), QDate(2060, 4, 30)},
+    };
+    for (const MonthStart& m : corrected)
+        if (m.table == tableStart)
+            return m.official;
+    return tableStart;
+}
+
+} // namespace
+
+bool inRange(const QDate& solar)
+{
+    return solar.isValid() && solar.year() >= kFirstYear && solar.year() <= kLastYear;
+}
+
+std::optional<Date> fromSolar(const QDate& solar)
+{
+    if (!inRange(solar))
+        return std::nullopt;
+    // The first day of a month that the table starts a day late.
+    const QDate next = solar.addDays(1);
+    if (officialStart(next) == solar)
+        if (std::optional<Date> first = tableLunar(next); first && first->day == 1)
+            return first;
+    std::optional<Date> date = tableLunar(solar);
+    if (!date)
+        return date;
+    const QDate start = officialStart(solar.addDays(1 - date->day));
+    if (solar < start) {
+        // The table starts this month a day early: the day is the last one of the month before.
+        std::optional<Date> previous = tableLunar(solar.addDays(-1));
+        if (previous)
+            ++previous->day;
+        return previous;
+    }
+    date->day = int(start.daysTo(solar)) + 1;
+    return date;
+}
+
 QDate toSolar(int lunarYear, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 30)
         return {};
     Handle d(lunar_date_new());
-    // -1 when set, else the library's error code.
-    const auto set = [&](int dayOfMonth) {
-        GError* error = nullptr;
-        lunar_date_set_lunar_date(d.get(), GDateYear(lunarYear), GDateMonth(month), GDateDay(dayOfMonth), 0,
-                                  FALSE, &error);
-        if (!error)
-            return -1;
-        const int code = error->domain == LUNAR_DATE_ERROR ? error->code : LUNAR_DATE_ERROR_INTERNAL;
-        g_error_free(error);
-        return code;
-    };
-    int code = set(day);
-    if (code == LUNAR_DATE_ERROR_DAY && day == 30)
-        code = set(29); // a short month this year: the 30th is kept on the 29th
-    if (code != -1)
+    if (!setTableLunar(d.get(), lunarYear, month, 1))
         return {};
     const QStringList parts = formatted(d.get(), "%(year) %(month) %(day)");
-    return parts.size() == 3 ? QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QDate();
+    const QDate tableStart = parts.size() == 3 ? QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QDate();
+    if (!tableStart.isValid())
+        return {};
+    const int tableLength = setTableLunar(d.get(), lunarYear, month, 30) ? 30 : 29;
+    const QDate start = officialStart(tableStart);
+    const int length = int(start.daysTo(officialStart(tableStart.addDays(tableLength))));
+    // A short month this year: the 30th is kept on the 29th.
+    return start.addDays(std::min(day, length) - 1);
 }
 
 QVector<QDate> solarDaysIn(int solarYear, int month, int day)

@@ -1,5 +1,6 @@
 // The Chinese calendar of lunar birthdays: known days both ways, short months, leap months,
-// the texts shown beside a birthday, and the ends of the supported years.
+// the texts shown beside a birthday, the ends of the supported years, and every day of them
+// against a table computed independently (tools/lunar-reference).
 
 #include "contacts/lunar.h"
 
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void solarDaysInYear();
     void texts_data();
     void texts();
+    void everyDayAgreesWithReference();
 };
 
 void TstLunar::solarToLunar_data()
@@ -31,6 +33,8 @@ void TstLunar::solarToLunar_data()
     QTest::newRow("leap sixth month 2025") << QDate(2025, 7, 25) << 2025 << "闰六月初一" << "农历乙巳年闰六月初一 · 属蛇";
     QTest::newRow("ordinary sixth month 2025") << QDate(2025, 6, 25) << 2025 << "六月初一" << "农历乙巳年六月初一 · 属蛇";
     QTest::newRow("2020 mid-autumn, year of the rat") << QDate(2020, 10, 1) << 2020 << "八月十五" << "农历庚子年八月十五 · 属鼠";
+    QTest::newRow("1978 mid-autumn: new moon at 00:09") << QDate(1978, 9, 17) << 1978 << "八月十五" << "农历戊午年八月十五 · 属马";
+    QTest::newRow("2060: new moon at 18:10 on 30 April") << QDate(2060, 4, 30) << 2060 << "四月初一" << "农历庚辰年四月初一 · 属龙";
     QTest::newRow("first supported day") << QDate(1901, 1, 1) << 1900 << "冬月十一" << "农历庚子年冬月十一 · 属鼠";
     QTest::newRow("last supported day") << QDate(2099, 12, 31) << 2099 << "冬月二十" << "农历己未年冬月二十 · 属羊";
 }
@@ -127,6 +131,104 @@ void TstLunar::texts()
     QFETCH(bool, leap);
     QFETCH(QString, text);
     QCOMPARE(lunar::monthDayText(month, day, leap), text);
+}
+
+namespace {
+
+// One line of the reference table: a lunar month and the solar day it starts on.
+struct ReferenceMonth {
+    QDate first;
+    lunar::Date date; // day 1 of the month
+    int days = 0;
+};
+
+QVector<ReferenceMonth> readReference(QString* error)
+{
+    QFile file(QStringLiteral(VELNORI_SOURCE_DIR "/tests/contacts/calendar/lunar-months.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return {};
+    }
+    QVector<ReferenceMonth> months;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char(' '));
+        ReferenceMonth m;
+        if (f.size() == 5) {
+            m.first = QDate::fromString(f[0], Qt::ISODate);
+            m.date = {f[1].toInt(), f[2].toInt(), 1, f[3] == QLatin1String("1")};
+            m.days = f[4].toInt();
+        }
+        if (!m.first.isValid() || m.days < 29 || m.days > 30) {
+            *error = QStringLiteral("bad line: ") + line;
+            return {};
+        }
+        months.append(m);
+    }
+    return months;
+}
+
+QString describe(const std::optional<lunar::Date>& d)
+{
+    return d ? QStringLiteral("%1 %2").arg(d->year).arg(lunar::monthDayText(*d)) : QStringLiteral("nothing");
+}
+
+} // namespace
+
+// Every solar day of 1901-2099 has the lunar date of the reference table, and every day of an
+// ordinary month leads back to its solar day (the 30th of a 29-day month to the 29th).
+void TstLunar::everyDayAgreesWithReference()
+{
+    QString error;
+    const QVector<ReferenceMonth> months = readReference(&error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!months.isEmpty());
+    QVERIFY(months.first().first <= QDate(lunar::kFirstYear, 1, 1));
+    const ReferenceMonth& last = months.last();
+    QVERIFY(last.first.addDays(last.days - 1) >= QDate(lunar::kLastYear, 12, 31));
+
+    QStringList differences;
+    const auto differ = [&](const QString& text) {
+        differences.append(text);
+    };
+    qint64 daysChecked = 0;
+    for (int i = 0; i < months.size(); ++i) {
+        const ReferenceMonth& m = months[i];
+        if (i > 0 && months[i - 1].first.addDays(months[i - 1].days) != m.first)
+            differ(QStringLiteral("the table has a gap or overlap before %1").arg(m.first.toString(Qt::ISODate)));
+        for (int day = 1; day <= m.days; ++day) {
+            const QDate solar = m.first.addDays(day - 1);
+            if (!lunar::inRange(solar))
+                continue;
+            ++daysChecked;
+            lunar::Date expected = m.date;
+            expected.day = day;
+            const std::optional<lunar::Date> got = lunar::fromSolar(solar);
+            if (got != expected)
+                differ(QStringLiteral("%1: lunar %2, expected %3")
+                           .arg(solar.toString(Qt::ISODate), describe(got), describe(expected)));
+            if (!m.date.leap && lunar::toSolar(m.date.year, m.date.month, day) != solar)
+                differ(QStringLiteral("%1 %2 -> %3, expected %4")
+                           .arg(m.date.year)
+                           .arg(lunar::monthDayText(expected),
+                                lunar::toSolar(m.date.year, m.date.month, day).toString(Qt::ISODate),
+                                solar.toString(Qt::ISODate)));
+        }
+        // The 30th of a short month is kept on its 29th, and only when the whole month is in range.
+        const QDate lastDay = m.first.addDays(m.days - 1);
+        if (!m.date.leap && m.days == 29 && lunar::inRange(m.first) && lunar::inRange(lastDay)
+            && lunar::toSolar(m.date.year, m.date.month, 30) != lastDay)
+            differ(QStringLiteral("%1 %2 -> %3, expected %4")
+                       .arg(m.date.year)
+                       .arg(lunar::monthDayText(m.date.month, 30),
+                            lunar::toSolar(m.date.year, m.date.month, 30).toString(Qt::ISODate),
+                            lastDay.toString(Qt::ISODate)));
+    }
+    QCOMPARE(daysChecked, QDate(lunar::kFirstYear, 1, 1).daysTo(QDate(lunar::kLastYear, 12, 31)) + 1);
+    QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("%1 differences, the first ones:\n").arg(differences.size())
+                                               + differences.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TstLunar)
