@@ -1,5 +1,6 @@
 #include "contacts/vcardimport.h"
 
+#include "contacts/birthdayreminders.h"
 #include "contacts/friendsql.h"
 #include "contacts/vcard.h"
 #include "contacts/zodiac.h"
@@ -508,10 +509,13 @@ bool storeCards(db::Db& d, const QVector<ImportedCard>& cards, ImportReport& rep
             report.skippedNames << card.name;
             continue;
         }
-        if (!d.exec(sql::kInsertFriend, card.record))
+        // A card's birthdays are solar ones: a lunar mark left under the name (the relatives
+        // page keeps a relative under whatever friend's name is typed) must not make them lunar.
+        if (!d.exec(sql::kInsertFriend, card.record) || !birthdays::setLunarMark(d, card.name, {}, false))
             return false;
         for (const QVariantList& relative : card.relatives)
-            if (!d.exec(sql::kInsertRelative, relative))
+            if (!d.exec(sql::kInsertRelative, relative)
+                || !birthdays::setLunarMark(d, card.name, relative.at(1).toString(), false))
                 return false;
         // The friend's bookmark and mail-book row, as a friend saved in the contact window gets.
         const QString web = ui::trimBlanks(card.record.at(13).toString());

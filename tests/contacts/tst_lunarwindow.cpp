@@ -55,6 +55,7 @@ private Q_SLOTS:
     void labelShowsTheLunarDate_data();
     void labelShowsTheLunarDate();
     void markFollowsItsPerson();
+    void renameKeepsTheMarkInStep();
     void outOfRangeRefused_data();
     void outOfRangeRefused();
 };
@@ -138,6 +139,53 @@ void TstLunarWindow::markFollowsItsPerson()
     win.click(QStringLiteral("CmdDele"));
     QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 亲友资料")), (db::Rows{{0}}));
     QCOMPARE(marks(), db::Rows{});
+}
+
+// A person's name is its key and an edit never changes it: an edit under a new name is
+// refused and leaves every mark as it was. A friend renamed the only way the window allows,
+// saved under the new name (the tick shown goes with it) and deleted under the old one, ends
+// with one mark, under the new name.
+void TstLunarWindow::renameKeepsTheMarkInStep()
+{
+    test::TestEnv env;
+    Win win;
+    const QString old = QStringLiteral("O'N%_旧");
+    const QString renamed = QStringLiteral("O'N%_新");
+    const QString relative = QStringLiteral("小'明");
+    win.click(QStringLiteral("CmdQcls"));
+    win.type(QStringLiteral("TxtName"), old);
+    win.set(QStringLiteral("TxtDate"), QStringLiteral("2020-10-1"));
+    win.tick(QStringLiteral("ChkNl"), true);
+    win.click(QStringLiteral("CmdSave"));
+    win.choose(QStringLiteral("MSFGrid0"), 0, old);
+    win.c<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    win.type(QStringLiteral("TxtQyname"), relative);
+    win.set(QStringLiteral("CboQygxqk"), QStringLiteral("女儿"));
+    win.tick(QStringLiteral("ChkQynl"), true);
+    win.set(QStringLiteral("TxtQysr"), QStringLiteral("2025-7-25"));
+    win.click(QStringLiteral("CmdQybc"));
+    const db::Rows stored{{old, ""}, {old, relative}};
+    QCOMPARE(marks(), stored);
+
+    win.choose(QStringLiteral("MSFGrid0"), 0, old);
+    win.type(QStringLiteral("TxtName"), renamed);
+    win.click(QStringLiteral("CmdEdit"));
+    win.choose(QStringLiteral("MSFGrid0"), 0, old);
+    win.choose(QStringLiteral("MSFGrid1"), 1, relative);
+    win.type(QStringLiteral("TxtQyname"), QStringLiteral("小红"));
+    win.click(QStringLiteral("CmdQyxg"));
+    QCOMPARE(env.messages.texts(), (QStringList{QStringLiteral("亲友资料的姓名系统没有登录，不能修改"),
+                                                QStringLiteral("亲属资料的姓名系统没有登录，不能修改")}));
+    QCOMPARE(marks(), stored);
+
+    win.choose(QStringLiteral("MSFGrid0"), 0, old);
+    win.type(QStringLiteral("TxtName"), renamed);
+    win.click(QStringLiteral("CmdSave"));
+    QCOMPARE(marks(), (db::Rows{{renamed, ""}, {old, ""}, {old, relative}}));
+    win.choose(QStringLiteral("MSFGrid0"), 0, old);
+    win.click(QStringLiteral("CmdDele"));
+    QCOMPARE(rows(QStringLiteral("SELECT 姓名 FROM 亲友资料")), (db::Rows{{renamed}}));
+    QCOMPARE(marks(), (db::Rows{{renamed, ""}}));
 }
 
 void TstLunarWindow::outOfRangeRefused_data()

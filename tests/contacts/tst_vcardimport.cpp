@@ -55,6 +55,7 @@ private slots:
     void storedValues();
     void noVcardChangesNothing();
     void largePhotoIsLeftOut();
+    void lunarMarksStayWithTheirPerson();
     void roundTrip();
 };
 
@@ -136,6 +137,30 @@ void TstVcardImport::largePhotoIsLeftOut()
     importFile(env, path);
     QCOMPARE(env.messages.texts(), QStringList{"导入 1 张名片，跳过 0 张（姓名已存在），拒绝 0 张。"});
     QCOMPARE(value("SELECT 手机 FROM 亲友资料 WHERE 姓名 = '李雷'"), QStringLiteral("13900000000"));
+}
+
+// A card under a stored name is skipped and leaves the friend's lunar mark alone; a new friend
+// gets its solar birthday even where a mark was left under its name.
+void TstVcardImport::lunarMarksStayWithTheirPerson()
+{
+    test::TestEnv env;
+    exec("INSERT INTO 亲友资料 VALUES ('中秋','男','  ','  ','  ','  ','  ','  ','  ','  ','  ','2020-10-01','天秤座',"
+         "'  ','  ','  ',0,1)");
+    exec("INSERT INTO 农历生日 (亲友,姓名) VALUES ('中秋',''), ('孤月',''), ('孤月','小月'), ('孤月','别人')");
+    const QString before = friendRow("中秋");
+    const QString path = env.root() + QStringLiteral("/marks.vcf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:中秋\r\nBDAY:1999-01-01\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:孤月\r\nBDAY:2020-10-01\r\n"
+            "NOTE:亲属：小月；关系：女儿；生日：2021-02-11\r\nEND:VCARD\r\n");
+    f.close();
+    importFile(env, path);
+    QCOMPARE(env.messages.texts(),
+             QStringList{"导入 1 张名片，跳过 1 张（姓名已存在），拒绝 0 张。\n\n跳过：中秋"});
+    QCOMPARE(friendRow("中秋"), before);
+    QCOMPARE(table("SELECT 亲友, 姓名 FROM 亲属资料"), QStringList{"孤月|小月"});
+    QCOMPARE(table("SELECT 亲友, 姓名 FROM 农历生日 ORDER BY 亲友, 姓名"), (QStringList{"中秋|", "孤月|别人"}));
 }
 
 void TstVcardImport::roundTrip()
