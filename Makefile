@@ -31,10 +31,17 @@ check-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark, one after the other (bench/README.md has their figures). The large test
+# databases are kept in the temporary folder between runs.
 bench: build
 	$(BUILD)/bin/bench_db_scope --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	$(BUILD)/bin/bench_contacts
-	$(BUILD)/bin/bench_contacts --peak-memory
+	$(BUILD)/bin/bench_birthdays
+	$(BUILD)/bin/bench_itinerary --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	$(BUILD)/bin/bench_laws --benchmark_counters_tabular=true
+	$(BUILD)/bin/bench_pop3_keptlist 5
+	$(BUILD)/bin/bench_pop3 5
+	$(BUILD)/bin/bench_smtp 9
 
 install: build
 	cmake --install $(BUILD)

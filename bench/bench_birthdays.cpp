@@ -11,6 +11,8 @@
 //
 //   bench_birthdays [Google Benchmark flags]
 
+#include "benchsupport.h"
+
 #include "contacts/birthdayreminders.h"
 #include "contacts/birthdaysql.h"
 #include "contacts/frmsrtx.h"
@@ -38,50 +40,13 @@ constexpr int kRelativesPerFriend = 2;
 const QDate kToday(2026, 11, 20);
 constexpr int kHorizon = 90;
 
-QTemporaryDir* g_root = nullptr;
 double g_bareSeconds = 0;
 double g_bareListSeconds = 0;
 
-QString digits(int i, int width) { return QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')); }
-
-// A birthday for person i: every day of the year in turn, years 1950-1999.
-QString birthday(int i)
+void fill(db::Db& d)
 {
-    return db::toSqlDate(QDate(1950 + i % 50, 1, 1).addDays(i * 7 % 365));
-}
-
-void prepare()
-{
-    g_root = new QTemporaryDir;
-    qputenv("XDG_DATA_HOME", g_root->path().toUtf8());
-    QDir().mkpath(platform::dataDir());
-    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
-    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
-
-    db::Db d;
-    d.begin();
-    const QString blank2 = QStringLiteral("  "), blank1 = QStringLiteral(" ");
-    for (int i = 0; i < kFriends; ++i) {
-        const QString name = QStringLiteral("朋友") + digits(i, 6);
-        d.exec(QStringLiteral("INSERT INTO 亲友资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-               {name, i % 2 ? QStringLiteral("男") : QStringLiteral("女"), QStringLiteral("139") + digits(i, 8),
-                blank2, QStringLiteral("010-") + digits(i, 8), blank2, blank2, blank2, blank2, blank2, blank2,
-                birthday(i), blank2, blank2, blank2, blank2, i % 20 == 0 ? 1 : 0, i % 10 == 0 ? 1 : 0});
-        for (int k = 0; k < kRelativesPerFriend; ++k) {
-            const int j = kFriends + i * kRelativesPerFriend + k;
-            d.exec(QStringLiteral("INSERT INTO 亲属资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   {name, (k ? QStringLiteral("子") : QStringLiteral("妻")) + digits(i, 6), QStringLiteral("女"),
-                    k ? QStringLiteral("女儿") : QStringLiteral("妻子"), blank1, blank1,
-                    QStringLiteral("138") + digits(j, 8), blank1, QStringLiteral("021-") + digits(j, 8),
-                    birthday(j), blank1, j % 10 == 3 ? 1 : 0});
-        }
-    }
+    bench::writeFriends(d, kFriends, kRelativesPerFriend);
     d.exec(QStringLiteral("INSERT INTO 设置 VALUES (?, 3)"), {kHorizon});
-    d.commit();
-
-    // No box may wait for a person.
-    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
-    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
 }
 
 // The bounds of the two passes across the year end (2027 is not a leap year).
@@ -136,36 +101,26 @@ void BM_BareInsertSelect(benchmark::State& state)
 
 void BM_Build(benchmark::State& state)
 {
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        BuildBirthdayReminders();
-        total += t.nsecsElapsed() / 1e9;
-    }
+    const double seconds = bench::meanSeconds(state, [] { BuildBirthdayReminders(); });
     db::Db d;
     state.counters["rows"] = reminderCount(d);
     if (g_bareSeconds > 0)
-        state.counters["ratio"] = total / double(state.iterations()) / g_bareSeconds;
+        state.counters["ratio"] = seconds / g_bareSeconds;
 }
 
 // Opening the reminder list: widths read, builder run, list read and shown.
 void BM_OpenList(benchmark::State& state)
 {
-    double total = 0;
     int shown = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    const double seconds = bench::meanSeconds(state, [&shown] {
         FrmSrtx w;
         w.show();
         QApplication::processEvents();
         shown = w.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
-        total += t.nsecsElapsed() / 1e9;
-    }
+    });
     state.counters["rows"] = shown;
     if (g_bareSeconds > 0)
-        state.counters["ratio"] = total / double(state.iterations()) / (g_bareSeconds + g_bareListSeconds);
+        state.counters["ratio"] = seconds / (g_bareSeconds + g_bareListSeconds);
 }
 
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -176,13 +131,13 @@ BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::Bench b;
     QApplication app(argc, argv);
-    prepare();
+    b.database(fill, QStringLiteral("birthdays-%1").arg(kFriends));
+    bench::Bench::quietSeams();
+    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete g_root;
     return 0;
 }

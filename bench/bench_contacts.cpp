@@ -1,261 +1,250 @@
-// The contact window on a large address book: 100 000 friends and 200 000 relatives.
-// Each window command is set against the same SELECT on a connection held open, with every
-// value read into a string; the "ratio" counter is window time / SELECT time, measured in the
-// same run. Also: exporting 10 000 friends to .xlsx, and the peak memory with the list shown
-// (the counter peak_rss_MB, or alone with --peak-memory).
+// The contact window on address books of 1 000 to 1 000 000 friends, set against the physical
+// limit measured in the same process and the same run, taking turns:
+//   scan        the list's SELECT, unordered, every value read into a string, on a held
+//               connection;
+//   scan+keys   the same, then one ICU sort key per row (QCollator, pinyin) and std::sort:
+//               the least any window can do to show the list in pinyin order;
+//   open        FrmFriend opened until its list is shown (its own database scope, the rows
+//               read once and ordered in the grid);
+//   re-query    the list's SELECT with ORDER BY 手机 COLLATE PINYIN on the held connection,
+//               what a heading click used to run;
+//   re-sort     a click on the 手机 heading of the open window.
+// Peak memory is measured in a process of its own per size that only opens the window.
 //
-//   bench_contacts [--peak-memory] [Google Benchmark flags]
+//   bench_contacts [--sizes 1000,10000,100000,1000000] [--runs N]
+//
+// Every size runs in child processes of this program (--child time|memory N). The address
+// books are built once and kept in the temporary folder (velnori-bench-friends-N-*.mdb).
+
+#include "benchsupport.h"
 
 #include "contacts/frmfriend.h"
 #include "contacts/friendsql.h"
-#include "db/database.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
 #include "ui/grid.h"
-#include "ui/message.h"
 #include "ui/sheet.h"
+#include "ui/sortkeys.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMap>
+#include <QProcess>
 
 #include <cstring>
+#include <memory>
+#include <numeric>
 
 namespace {
 
 namespace sql = contacts::sql;
 
-constexpr int kFriends = 100000;
-constexpr int kRelativesPerFriend = 2;
-constexpr int kExported = 10000;
+constexpr int kResortColumn = 2; // 手机
 
-QTemporaryDir* g_root = nullptr;
+ui::Grid* friendsGrid(QWidget& w) { return w.findChild<ui::Grid*>(QStringLiteral("MSFGrid0")); }
 
-// Chinese names that sort by pinyin, all different: surname + two given characters.
-const QString kSurnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁");
-const QString kGiven = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉萍红文建国兰飞云鹏辉鑫宇晨欣怡浩然子涵梓轩雨博思");
-
-QString friendName(int i)
+void prepare(bench::Bench& b, int friends)
 {
-    const int n = int(kSurnames.size()), g = int(kGiven.size());
-    return QString(kSurnames.at(i % n)) + kGiven.at((i / n) % g) + kGiven.at((i / n / g) % g)
-        + QString::number(i / n / g / g);
+    b.database([friends](db::Db& d) { bench::writeFriends(d, friends, 0); },
+               QStringLiteral("friends-%1").arg(friends));
+    bench::Bench::quietSeams();
 }
 
-QString digits(int i, int width) { return QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')); }
-
-void prepare()
+// scan + ICU sort keys + std::sort on the name column.
+std::vector<int> scanAndSort(db::Db& held)
 {
-    g_root = new QTemporaryDir;
-    qputenv("XDG_DATA_HOME", g_root->path().toUtf8());
-    QDir().mkpath(platform::dataDir());
-    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
-    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
-
-    db::Db d;
-    d.begin();
-    const QString employers[] = {QStringLiteral("北京大学"), QStringLiteral("清华大学"), QStringLiteral("中国银行"),
-                                 QStringLiteral("某某科技有限公司"), QStringLiteral("  ")};
-    const QString positions[] = {QStringLiteral("经理"), QStringLiteral("教授"), QStringLiteral("工程师"),
-                                 QStringLiteral("  ")};
-    for (int i = 0; i < kFriends; ++i) {
-        const QString name = friendName(i);
-        d.exec(sql::kInsertFriend,
-               {name, i % 2 ? QStringLiteral("男") : QStringLiteral("女"), QStringLiteral("139") + digits(i * 7, 8),
-                QStringLiteral("  "), QStringLiteral("010-") + digits(i * 13 % 100000000, 8),
-                employers[i % 5], digits(100000 + i % 900000, 6), QStringLiteral("010-") + digits(i, 8),
-                positions[i % 4], QStringLiteral("北京市海淀区"), QStringLiteral("北京市朝阳区某街道"),
-                QStringLiteral("1980-05-01"), QStringLiteral("金牛座"), QStringLiteral("  "), QStringLiteral("  "),
-                QStringLiteral("  "), 0, i % 3 == 0 ? 1 : 0});
-        for (int k = 0; k < kRelativesPerFriend; ++k)
-            d.exec(sql::kInsertRelative,
-                   {name, (k ? QStringLiteral("子") : QStringLiteral("妻")) + name.left(2), QStringLiteral("女"),
-                    k ? QStringLiteral("女儿") : QStringLiteral("妻子"), QStringLiteral(" "), QStringLiteral(" "),
-                    QStringLiteral("138") + digits(i, 8), QStringLiteral(" "), QStringLiteral(" "),
-                    QStringLiteral("1982-03-01"), QStringLiteral("双鱼座"), 0});
-    }
-    d.commit();
-
-    // No box may wait for a person; the desktop opens nothing.
-    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
-    platform::setOpenUrl([](const QUrl&) { return true; });
+    const QVector<QStringList> rows = bench::readStrings(held, sql::kFriendList, {0});
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (const QStringList& r : rows)
+        keys.push_back(collator.sortKey(r.at(0)));
+    std::vector<int> order(std::size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
+    return order;
 }
 
-// The same SELECT as the window runs, on a held connection, every value read into a string.
-double selectSeconds(db::Db& d, const QString& statement, const QVariantList& params)
+int childTime(int friends, int runs)
 {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QVector<QStringList> rows;
-        d.forEach(statement, params, [&rows](const db::Row& r) {
-            QStringList values;
-            const int n = r.count();
-            values.reserve(n);
-            for (int i = 0; i < n; ++i)
-                values.append(r.text(i));
-            rows.append(std::move(values));
-            return true;
-        });
-        benchmark::DoNotOptimize(rows);
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
+    bench::Bench b;
+    int argc = 1;
+    char name[] = "bench_contacts";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    prepare(b, friends);
 
-double peakRssMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
+    db::Db held;
+    bench::readStrings(held, sql::kFriendList, {0}); // the file into the system's cache
+    const QString requery = sql::kFriendList + ui::orderByClause({{kResortColumn}}, sql::kFriendListColumns);
 
-// Runs fn once per iteration, timed, and sets the counters against the held-connection SELECT.
-template <typename Fn>
-void againstSelect(benchmark::State& state, const QString& statement, const QVariantList& params, Fn fn)
-{
-    double selectTime;
-    {
-        db::Db d;
-        selectTime = selectSeconds(d, statement, params);
-    }
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        total += t.nsecsElapsed() / 1e9;
-    }
-    const double perIteration = total / double(state.iterations());
-    state.counters["select_ms"] = selectTime * 1000;
-    state.counters["window_ms"] = perIteration * 1000;
-    state.counters["ratio"] = perIteration / selectTime;
-}
+    FrmFriend open; // the window whose heading is clicked
+    open.show();
+    QApplication::processEvents();
+    ui::Grid* grid = friendsGrid(open);
 
-ui::Grid* friendsGrid(FrmFriend& w) { return w.findChild<ui::Grid*>(QStringLiteral("MSFGrid0")); }
-
-// ---------------------------------------------------------------- benchmarks
-
-// Opening the window: reading the widths, the reset, the friends list filled and shown.
-void BM_OpenWindow(benchmark::State& state)
-{
-    againstSelect(state, sql::kFriendList + sql::kFriendOrder.at(0), {0}, [] {
-        FrmFriend w;
-        w.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(friendsGrid(w)->dataRowCount());
+    bench::Times scan, keys, window, query, resort, closing;
+    // The window's destruction is no part of its opening: it is a step of its own.
+    std::unique_ptr<FrmFriend> last;
+    bench::alternate(runs, {
+        {&scan, [&] { bench::readStrings(held, sql::kFriendList, {0}); }},
+        {&keys, [&] { scanAndSort(held); }},
+        {&window, [&] {
+             last = std::make_unique<FrmFriend>();
+             last->show();
+             QApplication::processEvents();
+         }},
+        {&closing, [&] { last.reset(); }},
+        {&query, [&] { bench::readStrings(held, requery, {0}); }},
+        {&resort, [&] {
+             Q_EMIT grid->headingClicked(kResortColumn);
+             QApplication::processEvents();
+         }},
     });
-    state.counters["peak_rss_MB"] = peakRssMB();
+    // The order shown after a click on 性别 (two values, so nearly every row ties) against
+    // the database's own ORDER BY, row by row.
+    Q_EMIT grid->headingClicked(1);
+    QApplication::processEvents();
+    const QVector<QStringList> bySex =
+        bench::readStrings(held, sql::kFriendList + ui::orderByClause({{1}}, sql::kFriendListColumns), {0});
+    bool same = bySex.size() == grid->dataRowCount();
+    for (int r = 0; same && r < bySex.size(); ++r)
+        same = grid->text(r + 1, 0) == bySex.at(r).at(0);
+
+    double exportMs = 0;
+    if (friends == 10000) {
+        bench::Times sheet;
+        sheet.measure([&] {
+            QFile::remove(ui::ExportGridToSheet(*grid, 8, QStringLiteral("通讯录"),
+                                                {"姓名", "性别", "手机", "传呼", "电话", "单位", "邮编", "职务"},
+                                                {9, 6, 12, 12, 12, 20, 6, 10}));
+        });
+        exportMs = sheet.median() * 1000;
+    }
+    std::printf("RESULT rows=%d scan=%.2f keys=%.2f open=%.2f requery=%.2f resort=%.2f "
+                "scan_cpu=%.2f keys_cpu=%.2f open_cpu=%.2f requery_cpu=%.2f resort_cpu=%.2f export=%.1f same_order=%d\n",
+                grid->dataRowCount(), scan.median() * 1000, keys.median() * 1000, window.median() * 1000,
+                query.median() * 1000, resort.median() * 1000, scan.medianCpu() * 1000, keys.medianCpu() * 1000,
+                window.medianCpu() * 1000, query.medianCpu() * 1000, resort.medianCpu() * 1000, exportMs, int(same));
+    return 0;
 }
 
-// A click on the 手机 heading: the list read again in that order.
-void BM_HeadingResort(benchmark::State& state)
+int childMemory(int friends)
 {
+    bench::Bench b;
+    int argc = 1;
+    char name[] = "bench_contacts";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    prepare(b, friends);
+    QWidget empty; // Qt and its first paint, without the list
+    empty.show();
+    QApplication::processEvents();
+    const double before = bench::peakRssMB();
     FrmFriend w;
     w.show();
     QApplication::processEvents();
-    ui::Grid* grid = friendsGrid(w);
-    againstSelect(state, sql::kFriendList + sql::kFriendOrder.at(2), {0}, [grid] {
-        Q_EMIT grid->headingClicked(2);
-        QApplication::processEvents();
-    });
-}
-
-// A search on one field (the mobile number), the sex box at its reset value.
-void BM_SearchOneField(benchmark::State& state)
-{
-    FrmFriend w;
-    w.show();
+    Q_EMIT friendsGrid(w)->headingClicked(kResortColumn);
     QApplication::processEvents();
-    const QString typed = QStringLiteral("13900");
-    QVariantList params;
-    params << db::likeContains(QString()) << db::likeContains(QStringLiteral("女")) << db::likeContains(typed);
-    for (int k = 0; k < 8; ++k)
-        params << db::likeContains(QString());
-    params << 0 << 0;
-    auto* mobile = w.findChild<QLineEdit*>(QStringLiteral("TxtHand"));
-    auto* seek = w.findChild<QPushButton*>(QStringLiteral("CmdSeek"));
-    againstSelect(state, sql::kFriendSearch + sql::kFriendOrder.at(0), params, [&] {
-        mobile->setText(typed);
-        seek->click();
-        QApplication::processEvents();
-    });
-    state.counters["rows"] = friendsGrid(w)->dataRowCount();
+    const ui::Grid* grid = friendsGrid(w);
+    std::printf("RESULT peak=%.1f before=%.1f row_bytes=%.1f\n", bench::peakRssMB(), before,
+                double(grid->gridModel()->heapBytes()) / std::max(1, grid->dataRowCount()));
+    return 0;
 }
 
-// Exporting 10 000 friends of the list to a workbook.
-void BM_Export10000(benchmark::State& state)
+// ---------------------------------------------------------------- the parent
+
+using Result = QMap<QString, double>;
+
+Result runChild(const QStringList& args)
 {
-    ui::Grid grid;
-    grid.setFormatString(QStringLiteral("<姓名|<性别|<手机号码|<传 呼|<单位电话|<单位|<邮政编码|>职务"));
-    QVector<QStringList> rows;
-    {
-        db::Db d;
-        d.forEach(sql::kFriendList + QStringLiteral(" LIMIT ?"), {0, kExported}, [&rows](const db::Row& r) {
-            QStringList values;
-            for (int i = 0; i < 8; ++i)
-                values << r.text(i);
-            rows.append(values);
-            return true;
-        });
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    Result r;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        for (const QByteArray& field : line.mid(7).split(' ')) {
+            const qsizetype eq = field.indexOf('=');
+            if (eq > 0)
+                r[QString::fromLatin1(field.left(eq))] = field.mid(eq + 1).toDouble();
+        }
     }
-    grid.setRows(rows);
-    for (auto _ : state) {
-        const QString path = ui::ExportGridToSheet(grid, 8, QStringLiteral("通讯录"),
-                                                   {"姓名", "性别", "手机", "传呼", "电话", "单位", "邮编", "职务"},
-                                                   {9, 6, 12, 12, 12, 20, 6, 10});
-        state.PauseTiming();
-        state.counters["xlsx_kB"] = QFileInfo(path).size() / 1024.0;
-        QFile::remove(path);
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = grid.dataRowCount();
+    if (r.isEmpty())
+        std::fprintf(stderr, "child %s gave no result\n", qPrintable(args.join(u' ')));
+    return r;
 }
 
-BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HeadingResort)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchOneField)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+QString ms(double v) { return v >= 100 ? QString::number(v, 'f', 0) : QString::number(v, 'f', 1); }
+
+int parent(const QList<int>& sizes, int runsOverride)
+{
+    QMap<int, Result> results;
+    for (int n : sizes) {
+        const int runs = runsOverride > 0 ? runsOverride : n >= 1000000 ? 3 : n >= 100000 ? 5 : 9;
+        Result r = runChild({"--child", "time", QString::number(n), QString::number(runs)});
+        const Result m = runChild({"--child", "memory", QString::number(n)});
+        for (auto it = m.begin(); it != m.end(); ++it)
+            r[it.key()] = it.value();
+        r["runs"] = runs;
+        results[n] = r;
+        std::printf("%d friends done; the order by 性别 %s the database's\n", n,
+                    r["same_order"] > 0 ? "equals" : "DIFFERS FROM");
+        std::fflush(stdout);
+    }
+
+    std::printf("\nmedians, wall clock (processor time of the thread in brackets), ms\n\n");
+    std::printf("| friends | scan | scan+keys | open | open / scan+keys | re-query | re-sort | re-sort / re-query |"
+                " peak memory | list bytes/row |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        const Result& r = it.value();
+        std::printf("| %d | %s (%s) | %s (%s) | %s (%s) | %.2f× | %s (%s) | %s (%s) | %.2f× | %.0f MB | %.0f |\n",
+                    it.key(), qPrintable(ms(r["scan"])), qPrintable(ms(r["scan_cpu"])), qPrintable(ms(r["keys"])),
+                    qPrintable(ms(r["keys_cpu"])), qPrintable(ms(r["open"])), qPrintable(ms(r["open_cpu"])),
+                    r["open"] / r["keys"], qPrintable(ms(r["requery"])), qPrintable(ms(r["requery_cpu"])),
+                    qPrintable(ms(r["resort"])), qPrintable(ms(r["resort_cpu"])), r["resort"] / r["requery"],
+                    r["peak"], r["row_bytes"]);
+    }
+    std::printf("\ngrowth per tenfold step (wall)\n\n| step | scan | scan+keys | open | re-query | re-sort | peak memory |\n"
+                "|---|---|---|---|---|---|---|\n");
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        const auto prev = results.find(it.key() / 10);
+        if (prev == results.end())
+            continue;
+        const Result &a = prev.value(), &r = it.value();
+        std::printf("| %d → %d | ×%.1f | ×%.1f | ×%.1f | ×%.1f | ×%.1f | ×%.1f |\n", prev.key(), it.key(),
+                    r["scan"] / a["scan"], r["keys"] / a["keys"], r["open"] / a["open"], r["requery"] / a["requery"],
+                    r["resort"] / a["resort"], r["peak"] / a["peak"]);
+    }
+    if (results.contains(10000) && results[10000]["export"] > 0)
+        std::printf("\nexport of 10 000 friends to .xlsx: %.0f ms\n", results[10000]["export"]);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool peakOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--peak-memory") == 0) {
-            peakOnly = true;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+        const int n = std::atoi(argv[3]);
+        if (std::strcmp(argv[2], "time") == 0)
+            return childTime(n, argc >= 5 ? std::atoi(argv[4]) : 5);
+        return childMemory(n);
+    }
+    QList<int> sizes = {1000, 10000, 100000, 1000000};
+    int runs = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--sizes") == 0) {
+            sizes.clear();
+            for (const QByteArray& s : QByteArray(argv[i + 1]).split(','))
+                sizes << s.toInt();
+        } else if (std::strcmp(argv[i], "--runs") == 0) {
+            runs = std::atoi(argv[i + 1]);
         }
     }
-    QApplication app(argc, argv);
-    prepare();
-    if (peakOnly) {
-        // The peak of a process that opened the window and shows the whole list.
-        FrmFriend w;
-        w.show();
-        QApplication::processEvents();
-        std::printf("friends listed: %d, peak RSS: %.1f MB\n", friendsGrid(w)->dataRowCount(), peakRssMB());
-    } else {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    delete g_root;
-    return 0;
+    QCoreApplication app(argc, argv);
+    return parent(sizes, runs);
 }

@@ -13,6 +13,8 @@
 //
 //   bench_itinerary [Google Benchmark flags]
 
+#include "benchsupport.h"
+
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/paths.h"
@@ -45,30 +47,16 @@ const QDate kFirst = kToday.addDays(-500);
 const QDate kLast = kFirst.addDays(kEntries / kPerDay - 1);
 constexpr int kHorizon = 90;
 
-QTemporaryDir* g_root = nullptr;
 QHash<QString, double> g_bare; // seconds per iteration of each bare benchmark
 
-void prepare()
+void fill(db::Db& d)
 {
-    g_root = new QTemporaryDir;
-    qputenv("XDG_DATA_HOME", g_root->path().toUtf8());
-    QDir().mkpath(platform::dataDir());
-    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
-    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
-
-    db::Db d;
-    d.begin();
     for (int i = 0; i < kEntries; ++i)
         d.exec(sql::kInsertEntry,
                {db::toSqlDate(kFirst.addDays(i / kPerDay)), QStringLiteral("事项%1").arg(i, 6, 10, QLatin1Char('0')),
                 QStringLiteral("会议室%1").arg(i % 30), QStringLiteral("第%1项内容，带上材料。").arg(i),
                 i % 50 == 7 ? 1 : 0, i % 20 == 0 ? 1 : 0});
     d.exec(QStringLiteral("INSERT INTO 设置 VALUES (3, ?)"), {kHorizon});
-    d.commit();
-
-    // No box may wait for a person.
-    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
-    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
 }
 
 const QVariantList kBuildRange = {db::toSqlDate(kToday), db::toSqlDate(kToday.addDays(kHorizon))};
@@ -85,20 +73,6 @@ int readAll(db::Db& d, const QString& select, const QVariantList& params)
     return int(rows.size());
 }
 
-// Runs body per iteration and returns the mean seconds.
-template <typename Body>
-double timed(benchmark::State& state, Body body)
-{
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        total += t.nsecsElapsed() / 1e9;
-    }
-    return total / double(state.iterations());
-}
-
 void ratio(benchmark::State& state, const char* bare, double seconds)
 {
     if (g_bare.value(QString::fromLatin1(bare)) > 0)
@@ -110,7 +84,7 @@ void BM_BareBuild(benchmark::State& state)
     db::Db d;
     d.exec(sql::kDropSnapshot);
     d.exec(sql::kCreateSnapshot);
-    g_bare["build"] = timed(state, [&] {
+    g_bare["build"] = bench::meanSeconds(state, [&] {
         d.exec(QStringLiteral("DELETE FROM 行程提醒"));
         d.exec(sql::kFillSnapshot, kBuildRange);
     });
@@ -119,14 +93,14 @@ void BM_BareBuild(benchmark::State& state)
 
 void BM_Build(benchmark::State& state)
 {
-    ratio(state, "build", timed(state, [] { BuildItineraryReminders(); }));
+    ratio(state, "build", bench::meanSeconds(state, [] { BuildItineraryReminders(); }));
 }
 
 void BM_BareListReset(benchmark::State& state)
 {
     db::Db d;
     int rows = 0;
-    g_bare["list"] = timed(state, [&] {
+    g_bare["list"] = bench::meanSeconds(state, [&] {
         d.exec(QStringLiteral("DELETE FROM 行程提醒"));
         d.exec(sql::kFillSnapshot, kBuildRange);
         rows = readAll(d, sql::kSnapshotList, {});
@@ -137,7 +111,7 @@ void BM_BareListReset(benchmark::State& state)
 void BM_ListReset(benchmark::State& state)
 {
     int rows = 0;
-    ratio(state, "list", timed(state, [&] {
+    ratio(state, "list", bench::meanSeconds(state, [&] {
         FrmSwtx window;
         rows = window.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
     }));
@@ -148,7 +122,7 @@ void BM_BareQuery(benchmark::State& state)
 {
     db::Db d;
     int rows = 0;
-    g_bare["query"] = timed(state, [&] { rows = readAll(d, sql::kQuery, kQueryParams); });
+    g_bare["query"] = bench::meanSeconds(state, [&] { rows = readAll(d, sql::kQuery, kQueryParams); });
     state.counters["rows"] = rows;
 }
 
@@ -158,7 +132,7 @@ void BM_Query(benchmark::State& state)
     window.findChild<QLineEdit*>(QStringLiteral("TxtKssj"))->setText(db::toUiDate(kFirst));
     window.findChild<QLineEdit*>(QStringLiteral("TxtJssj"))->setText(db::toUiDate(kLast));
     auto* find = window.findChild<QPushButton*>(QStringLiteral("CmdFind"));
-    ratio(state, "query", timed(state, [&] { find->click(); }));
+    ratio(state, "query", bench::meanSeconds(state, [&] { find->click(); }));
     state.counters["rows"] = window.findChild<ui::Grid*>(QStringLiteral("MSFGrid"))->dataRowCount();
 }
 
@@ -173,13 +147,14 @@ BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::Bench b;
     QApplication app(argc, argv);
-    prepare();
+    // The day is fixed, so the notebook is the same every day and is kept between runs.
+    b.database(fill, QStringLiteral("itinerary-%1").arg(kEntries));
+    bench::Bench::quietSeams();
+    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete g_root;
     return 0;
 }

@@ -12,6 +12,8 @@
 //
 //   bench_laws [Google Benchmark flags]
 
+#include "benchsupport.h"
+
 #include "db/database.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
@@ -43,8 +45,6 @@ constexpr int kLawLength = 20000;
 constexpr int kWordEvery = 100; // the searched word stands in one law of a hundred
 const QString kWord = QStringLiteral("海域使用权");
 
-QTemporaryDir* g_root = nullptr;
-
 const QStringList kMain = {"宪法", "宪法相关法", "民法商法", "行政法", "经济法", "社会法", "刑法", "诉讼法"};
 const QStringList kSub = {"法律", "行政法规", "地方性法规", "部门规章", "司法解释", "其他"};
 
@@ -64,16 +64,8 @@ QString lawText(int i)
     return text;
 }
 
-void prepare()
+void fill(db::Db& d)
 {
-    g_root = new QTemporaryDir;
-    qputenv("XDG_DATA_HOME", g_root->path().toUtf8());
-    QDir().mkpath(platform::dataDir());
-    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
-    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
-
-    db::Db d;
-    d.begin();
     for (int i = 0; i < kLaws; ++i) {
         const QDate promulgated = QDate(1980, 1, 1).addDays(i * 37 % 16000);
         d.exec(sql::kInsert, {kMain.at(i % kMain.size()), kSub.at(i / kMain.size() % kSub.size()),
@@ -81,50 +73,20 @@ void prepare()
                               promulgated.toString(Qt::ISODate), promulgated.addDays(180).toString(Qt::ISODate),
                               lawText(i), QStringLiteral(" ")});
     }
-    d.commit();
-
-    // No box may wait for a person.
-    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
 }
 
-// The processor time of this thread (user and system), which other work on a busy machine
-// does not inflate as it does the wall clock.
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-struct Times {
-    double wall = 1e9;
-    double cpu = 1e9;
-    // Keeps the fastest of each.
+// Keeps the fastest run of each clock.
+struct Fastest {
+    bench::Times times;
     template <typename Fn>
-    void measure(Fn fn)
-    {
-        QElapsedTimer t;
-        const double cpu0 = cpuSeconds();
-        t.start();
-        fn();
-        wall = std::min(wall, t.nsecsElapsed() / 1e9);
-        cpu = std::min(cpu, cpuSeconds() - cpu0);
-    }
+    void measure(Fn fn) { times.measure(fn); }
+    double wall() const { return times.best(); }
+    double cpu() const { return times.bestCpu(); }
 };
 
-// The same SELECT as the window runs, on a held connection, every value read into a string.
 void runSelect(db::Db& d, const QString& statement, const QVariantList& params)
 {
-    QVector<QStringList> rows;
-    d.forEach(statement, params, [&rows](const db::Row& r) {
-        QStringList values;
-        const int n = r.count();
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.append(r.text(i));
-        rows.append(std::move(values));
-        return true;
-    });
+    const QVector<QStringList> rows = bench::readStrings(d, statement, params);
     benchmark::DoNotOptimize(rows);
 }
 
@@ -135,7 +97,7 @@ template <typename Fn>
 void againstSelect(benchmark::State& state, const QString& statement, const QVariantList& params, Fn fn)
 {
     db::Db held;
-    Times select, fresh, window;
+    Fastest select, fresh, window;
     for (auto _ : state) {
         state.PauseTiming();
         select.measure([&] { runSelect(held, statement, params); });
@@ -147,13 +109,13 @@ void againstSelect(benchmark::State& state, const QString& statement, const QVar
         window.measure(fn);
     }
     // The same SELECT on a connection of its own, opened and closed as every command does.
-    state.counters["own_scope_cpu_ms"] = fresh.cpu * 1000;
-    state.counters["select_ms"] = select.wall * 1000;
-    state.counters["window_ms"] = window.wall * 1000;
-    state.counters["ratio"] = window.wall / select.wall;
-    state.counters["select_cpu_ms"] = select.cpu * 1000;
-    state.counters["window_cpu_ms"] = window.cpu * 1000;
-    state.counters["cpu_ratio"] = window.cpu / select.cpu;
+    state.counters["own_scope_cpu_ms"] = fresh.cpu() * 1000;
+    state.counters["select_ms"] = select.wall() * 1000;
+    state.counters["window_ms"] = window.wall() * 1000;
+    state.counters["ratio"] = window.wall() / select.wall();
+    state.counters["select_cpu_ms"] = select.cpu() * 1000;
+    state.counters["window_cpu_ms"] = window.cpu() * 1000;
+    state.counters["cpu_ratio"] = window.cpu() / select.cpu();
 }
 
 template <typename T>
@@ -178,10 +140,10 @@ void BM_ListLoad(benchmark::State& state)
     });
     state.counters["rows"] = child<ui::Grid>(w, "MSFGrid")->dataRowCount();
     db::Db d;
-    Times star;
+    Fastest star;
     for (int run = 0; run < 3; ++run)
         star.measure([&] { runSelect(d, QStringLiteral("SELECT * FROM 法律法规") + kAscending, {}); });
-    state.counters["select_star_ms"] = star.wall * 1000;
+    state.counters["select_star_ms"] = star.wall() * 1000;
 }
 
 void BM_Resort(benchmark::State& state)
@@ -228,16 +190,15 @@ BENCHMARK(BM_TextSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::Bench b;
     QApplication app(argc, argv);
     QElapsedTimer built;
     built.start();
-    prepare();
-    std::printf("%d laws of %d characters written in %.1f s\n", kLaws, kLawLength, built.nsecsElapsed() / 1e9);
+    b.database(fill, QStringLiteral("laws-%1").arg(kLaws));
+    bench::Bench::quietSeams();
+    std::printf("%d laws of %d characters ready in %.1f s\n", kLaws, kLawLength, built.nsecsElapsed() / 1e9);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete g_root;
     return 0;
 }

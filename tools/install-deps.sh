@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libssl3 openssl
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxlsxwriter-dev liblunar-date-dev
-  libbenchmark-dev
+  libbenchmark-dev libicu-dev
   fonts-noto-cjk
   python3 python3-openpyxl python3-aiosmtpd dovecot-pop3d
   python3-vobject python3-icalendar libical-dev

@@ -1,7 +1,7 @@
 #pragma once
 // Every statement of the contact window, in one place; the rows it writes into the bookmarks
 // and the mail address book use the mail module's statements (mail/mailrows.h). Values are
-// always bound (?); text lists sort by pinyin; contains-searches escape their value
+// always bound (?); the lists are read unordered and ordered by pinyin in the grid; contains-searches escape their value
 // (db::likeContains).
 
 #include <QString>
@@ -23,13 +23,9 @@ inline const QString kFriendSearch = QStringLiteral(
     " AND 单位 LIKE ? ESCAPE '\\' AND 住址 LIKE ? ESCAPE '\\' AND 职务 LIKE ? ESCAPE '\\'"
     " AND 单地 LIKE ? ESCAPE '\\' AND 星座 LIKE ? ESCAPE '\\' AND 标志 = ? AND 提醒 = ?");
 
-// The order of the friends list, by the grid column whose heading was clicked.
-inline const QStringList kFriendOrder = {
-    QStringLiteral(" ORDER BY 姓名 COLLATE PINYIN"), QStringLiteral(" ORDER BY 性别 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 手机 COLLATE PINYIN"), QStringLiteral(" ORDER BY 传呼 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 单电 COLLATE PINYIN"), QStringLiteral(" ORDER BY 单位 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 邮编 COLLATE PINYIN"), QStringLiteral(" ORDER BY 职务 COLLATE PINYIN"),
-};
+// The friends list is ordered in memory, by the pinyin of the grid column whose heading was
+// clicked (ui::SortOrder); these are the columns of that list, for the same order in SQL.
+inline const QStringList kFriendListColumns = {"姓名", "性别", "手机", "传呼", "单电", "单位", "邮编", "职务"};
 
 inline const QString kFriendByName = QStringLiteral("SELECT * FROM 亲友资料 WHERE 姓名 = ?");
 
@@ -53,12 +49,8 @@ inline const QString kDeleteFriendRelatives = QStringLiteral("DELETE FROM 亲属
 inline const QString kRelativeList = QStringLiteral(
     "SELECT 姓名,性别,关系,手机,电话,单位,职务 FROM 亲属资料 WHERE 亲友 = ?");
 
-inline const QStringList kRelativeOrder = {
-    QStringLiteral(" ORDER BY 姓名 COLLATE PINYIN"), QStringLiteral(" ORDER BY 性别 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 关系 COLLATE PINYIN"), QStringLiteral(" ORDER BY 手机 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 电话 COLLATE PINYIN"), QStringLiteral(" ORDER BY 单位 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 职务 COLLATE PINYIN"),
-};
+// Ordered in memory like the friends list; its columns, for the same order in SQL.
+inline const QStringList kRelativeListColumns = {"姓名", "性别", "关系", "手机", "电话", "单位", "职务"};
 
 // A relative is the pair (亲友, 姓名). Parameters: friend, name.
 inline const QString kRelativeByPair = QStringLiteral("SELECT * FROM 亲属资料 WHERE 亲友 = ? AND 姓名 = ?");

@@ -57,6 +57,9 @@ namespace mailsql = mail::sql;
 
 namespace {
 
+// A list ordered by the pinyin of one column, as a heading click orders it.
+ui::SortOrder byColumn(int column) { return {{column}}; }
+
 // Grid numbers of the width store.
 constexpr int kFriendGridNumber = 101;
 constexpr int kRelativeGridNumber = 102;
@@ -132,7 +135,7 @@ FrmFriend::FrmFriend(QWidget* parent)
     connectCommands();
     CmdSave->installEventFilter(this);
 
-    Pxfs = sql::kFriendOrder.at(0);
+    Pxfs = byColumn(0);
     MSFGrid0->setFormatString(kFriendGridFormat);
     MSFGrid1->setFormatString(kRelativeGridFormat);
     ReadColW();
@@ -555,7 +558,7 @@ void FrmFriend::Qpcls()
     cxnr = ordinaryList();
     // No friend is chosen yet: the relatives list matches nothing (no name equals null).
     Qycxnr = {sql::kRelativeList, {QVariant()}};
-    QyPxnr = sql::kRelativeOrder.at(0);
+    QyPxnr = byColumn(0);
     TxtXgqk->clear();
     for (QLineEdit* e : {TxtName, TxtHand, TxtCall, TxtZtel, TxtPhon, TxtDwmc, TxtYzbm, TxtZwmc, TxtDwdz,
                          TxtDres, TxtXzqk, TxtIeAd, TxtMail})
@@ -591,18 +594,18 @@ void FrmFriend::MsfGrid0Add()
 {
     ui::BusyCursor busy;
     MSFGrid0->clearRows();
-    QVector<QStringList> rows;
-    if (ui::readRows(cxnr.sql + Pxfs, cxnr.params, rows, MSFGrid0->columnCount()))
-        MSFGrid0->setRows(std::move(rows));
+    ui::TextRows rows(MSFGrid0->columnCount());
+    if (ui::readRows(cxnr.sql, cxnr.params, rows))
+        MSFGrid0->setRows(std::move(rows), Pxfs);
 }
 
 void FrmFriend::MsfGrid1Add()
 {
     ui::BusyCursor busy;
     MSFGrid1->clearRows();
-    QVector<QStringList> rows;
-    if (ui::readRows(Qycxnr.sql + QyPxnr, Qycxnr.params, rows, MSFGrid1->columnCount()))
-        MSFGrid1->setRows(std::move(rows));
+    ui::TextRows rows(MSFGrid1->columnCount());
+    if (ui::readRows(Qycxnr.sql, Qycxnr.params, rows))
+        MSFGrid1->setRows(std::move(rows), QyPxnr);
 }
 
 void FrmFriend::CboQygxAdd()
@@ -631,17 +634,19 @@ void FrmFriend::WriteColW()
 
 void FrmFriend::sortFriends(int column)
 {
-    if (column < 0 || column >= sql::kFriendOrder.size())
+    if (column < 0 || column >= MSFGrid0->columnCount())
         return;
-    Pxfs = sql::kFriendOrder.at(column);
-    MsfGrid0Add();
+    // The rows on show are re-ordered, a search result included; nothing is read again.
+    Pxfs = byColumn(column);
+    MSFGrid0->sortRows(Pxfs);
 }
 
 void FrmFriend::sortRelatives(int column)
 {
-    if (column >= 0 && column < sql::kRelativeOrder.size())
-        QyPxnr = sql::kRelativeOrder.at(column);
-    MsfGrid1Add();
+    if (column < 0 || column >= MSFGrid1->columnCount())
+        return;
+    QyPxnr = byColumn(column);
+    MSFGrid1->sortRows(QyPxnr);
 }
 
 // ==================================================================== friend record
@@ -780,16 +785,16 @@ void FrmFriend::searchFriends()
         params.append(db::likeContains(boxText(w)));
     params << flag(ChkBmsz) << flag(ChkZltx);
     cxnr = {sql::kFriendSearch, params};
-    Pxfs = sql::kFriendOrder.at(0);
+    Pxfs = byColumn(0);
 
-    QVector<QStringList> rows;
-    if (!ui::readRows(cxnr.sql + Pxfs, cxnr.params, rows, MSFGrid0->columnCount()))
+    ui::TextRows rows(MSFGrid0->columnCount());
+    if (!ui::readRows(cxnr.sql, cxnr.params, rows))
         return;
     if (rows.isEmpty()) {
         ui::plain(QStringLiteral("没有符合查询条件的内容"));
         return;
     }
-    MSFGrid0->setRows(std::move(rows));
+    MSFGrid0->setRows(std::move(rows), Pxfs);
 }
 
 void FrmFriend::exportFriends()

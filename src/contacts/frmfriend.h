@@ -10,6 +10,7 @@
 #include "ui/formmap.h"
 #include "ui/functionwindow.h"
 #include "ui/keyflow.h"
+#include "ui/sortkeys.h"
 
 #include <QVariantList>
 #include <functional>
@@ -145,7 +146,7 @@ private:
 
     // ---- window state
     ListQuery cxnr;    // the friends list
-    QString Pxfs;      // its ordering clause
+    ui::SortOrder Pxfs; // its order
     ListQuery Qycxnr;  // the relatives list
-    QString QyPxnr;    // its ordering clause
+    ui::SortOrder QyPxnr; // its order
 };

@@ -51,6 +51,8 @@ public:
     QByteArray bytes(int i) const;
     QVariant value(int i) const;      // null, integer, real, text or bytes as stored
     QString columnName(int i) const;
+    // The running statement, for readers that take the values without a QString per cell.
+    sqlite3_stmt* statement() const { return m_st; }
 private:
     sqlite3_stmt* m_st;
 };

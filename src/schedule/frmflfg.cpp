@@ -165,6 +165,11 @@ FrmFlfg::FrmFlfg(QWidget* parent)
     connect(MSFGrid, &ui::Grid::rowClicked, this, [this](int row) { openLaw(row); });
 
     MSFGrid->setFormatString(kGridFormat);
+    // Texts show trimmed and dates as 2003年12月31日; rows order by what is stored.
+    for (int c = 0; c <= kNameColumn; ++c)
+        MSFGrid->setDisplay(c, [](QStringView stored) { return trimBlanks(stored.toString()); });
+    for (int c : {3, 4})
+        MSFGrid->setDisplay(c, [](QStringView stored) { return gridDate(stored.toString()); });
     ReadColW();
     Qpcls();
 }
@@ -326,25 +331,20 @@ int FrmFlfg::sortKey() const
 
 bool FrmFlfg::descending() const { return OptPljs->isChecked(); }
 
-bool FrmFlfg::fillGrid(const QString& sql, const QVariantList& params, ui::ErrorLayout layout, int* count)
+bool FrmFlfg::fillGrid(const QString& sql, const QVariantList& params, const ui::SortOrder& order,
+                       ui::ErrorLayout layout, int* count)
 {
     ui::BusyCursor busy;
     // The grid is emptied down to its heading row and refilled; nothing is drawn in between,
     // so it is emptied only when the selection fails.
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql, params, rows, MSFGrid->columnCount(), -1, layout)) {
+    ui::TextRows rows(MSFGrid->columnCount());
+    if (!ui::readRows(sql, params, rows, layout)) {
         MSFGrid->clearRows();
         return false;
     }
-    for (QStringList& row : rows) {
-        for (int c = 0; c < kNameColumn + 1; ++c)
-            row[c] = trimBlanks(row[c]);
-        row[3] = gridDate(row[3]);
-        row[4] = gridDate(row[4]);
-    }
     if (count)
         *count = int(rows.size());
-    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setRows(std::move(rows), order);
     return true;
 }
 
@@ -352,7 +352,7 @@ void FrmFlfg::MsfAdd()
 {
     m_list = {sql::kList, {}};
     const auto direction = descending() ? sql::Direction::Descending : sql::Direction::Ascending;
-    fillGrid(m_list.sql + sql::orderClause(sortKey(), direction, sql::Clause::FullList), m_list.params,
+    fillGrid(m_list.sql, m_list.params, sql::sortOrder(sortKey(), direction, sql::Clause::FullList),
              ui::ErrorLayout::B);
     SSTab1->setCurrentIndex(ListPage);
 }
@@ -363,10 +363,10 @@ void FrmFlfg::Nrpl()
         MsfAdd();
         return;
     }
-    // The list on display keeps its selection, a search included; only the order changes.
+    // The list on display keeps its rows, a search result included; only the order changes,
+    // and nothing is read again.
     const auto direction = descending() ? sql::Direction::Descending : sql::Direction::Ascending;
-    fillGrid(m_list.sql + sql::orderClause(sortKey(), direction, sql::Clause::FullList), m_list.params,
-             ui::ErrorLayout::B);
+    MSFGrid->sortRows(sql::sortOrder(sortKey(), direction, sql::Clause::FullList));
     SSTab1->setCurrentIndex(ListPage);
 }
 
@@ -496,7 +496,7 @@ void FrmFlfg::search()
     m_list = {sql::kSearch, params};
     const auto direction = descending() ? sql::Direction::Descending : sql::Direction::Ascending;
     int found = 0;
-    if (!fillGrid(m_list.sql + sql::orderClause(sortKey(), direction, sql::Clause::Search), m_list.params,
+    if (!fillGrid(m_list.sql, m_list.params, sql::sortOrder(sortKey(), direction, sql::Clause::Search),
                   ui::ErrorLayout::A, &found))
         return;
     if (found == 0) {

@@ -6,6 +6,7 @@
 // the grid and prints through the word processor.
 
 #include "ui/functionwindow.h"
+#include "ui/sortkeys.h"
 
 #include <QVariantList>
 #include <QVector>
@@ -58,7 +59,8 @@ private:
     void print();
 
     // Fills the grid from a selection; false after the error box.
-    bool fillGrid(const QString& sql, const QVariantList& params, ui::ErrorLayout layout, int* count = nullptr);
+    bool fillGrid(const QString& sql, const QVariantList& params, const ui::SortOrder& order, ui::ErrorLayout layout,
+                  int* count = nullptr);
     int sortKey() const;
     bool descending() const;
     // The name box's text as it names the row.

@@ -87,6 +87,9 @@ FrmSjjl::FrmSjjl(QWidget* parent)
     MSFGrid = new ui::Grid(listPage);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(kGridFormat);
+    // Dates show as the boxes write them (yyyy-m-d), titles trimmed; rows order by what is stored.
+    MSFGrid->setDisplay(0, [](QStringView stored) { return shownDate(stored.toString()); });
+    MSFGrid->setDisplay(1, [](QStringView stored) { return trimBlanks(stored.toString()); });
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(MSFGrid);
 
@@ -218,34 +221,32 @@ void FrmSjjl::Qpcls()
     SSTab1->setCurrentIndex(EntryPage);
 }
 
-// The grid shows dates as the boxes do (yyyy-m-d) and trimmed titles; the sorted column's
-// equal neighbours are merged.
-void FrmSjjl::showRows(const QVector<QStringList>& rows)
+// The rows in the order of the sorted column, whose equal neighbours are merged.
+void FrmSjjl::showRows(ui::TextRows rows)
 {
-    QVector<QStringList> shown;
-    shown.reserve(rows.size());
-    for (const QStringList& r : rows)
-        shown.append({shownDate(r.value(0)), trimBlanks(r.value(1))});
+    const qsizetype count = rows.size();
     MSFGrid->setMergeColumns({});
-    MSFGrid->setRows(std::move(shown));
+    MSFGrid->setRows(std::move(rows), sql::kListOrder[m_sortColumn]);
     MSFGrid->setMergeColumns({m_sortColumn});
-    LabZlsl->setText(rows.isEmpty() ? QStringLiteral("没有资料记录")
-                                    : QString::number(rows.size()) + QStringLiteral(" 条资料"));
+    LabZlsl->setText(count == 0 ? QStringLiteral("没有资料记录") : QString::number(count) + QStringLiteral(" 条资料"));
 }
 
 void FrmSjjl::MsfGridAdd()
 {
-    QVector<QStringList> rows;
-    if (ui::readRows(Pxnr.sql + sql::kListOrder.at(m_sortColumn), Pxnr.params, rows, 2))
-        showRows(rows);
+    ui::TextRows rows(2);
+    if (ui::readRows(Pxnr.sql, Pxnr.params, rows))
+        showRows(std::move(rows));
 }
 
+// A heading click orders the rows on show again; nothing is read.
 void FrmSjjl::sortBy(int column)
 {
-    if (column < 0 || column >= sql::kListOrder.size())
+    if (column < 0 || column >= int(std::size(sql::kListOrder)))
         return;
     m_sortColumn = column;
-    MsfGridAdd();
+    MSFGrid->setMergeColumns({});
+    MSFGrid->sortRows(sql::kListOrder[m_sortColumn]);
+    MSFGrid->setMergeColumns({m_sortColumn});
 }
 
 void FrmSjjl::openRow(int row)
@@ -389,14 +390,14 @@ void FrmSjjl::search()
         Pxnr = {sql::kSearch, {title, place, content, flag(ChkBmsz), flag(ChkSxtx)}};
     }
     MSFGrid->clearRows();
-    QVector<QStringList> rows;
-    if (!ui::readRows(Pxnr.sql + sql::kListOrder.at(m_sortColumn), Pxnr.params, rows, 2))
+    ui::TextRows rows(2);
+    if (!ui::readRows(Pxnr.sql, Pxnr.params, rows))
         return;
     if (rows.isEmpty()) {
         ui::plain(QStringLiteral("没有符合查询条件的内容"));
         return;
     }
-    showRows(rows);
+    showRows(std::move(rows));
 }
 
 void FrmSjjl::clearScreen()

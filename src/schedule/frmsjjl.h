@@ -4,6 +4,7 @@
 // the pair (时间, 标题). Opened from the toolbar and from the contact window ("TeleLx").
 
 #include "ui/functionwindow.h"
+#include "ui/textrows.h"
 
 #include <QVariantList>
 
@@ -56,7 +57,7 @@ private:
     void openRow(int row);
     void privateClicked(bool ticked);
     void remindFocused();
-    void showRows(const QVector<QStringList>& rows);
+    void showRows(ui::TextRows rows);
 
     QTabWidget* SSTab1;
     QLineEdit* TxtDate;

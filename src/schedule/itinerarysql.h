@@ -4,6 +4,8 @@
 // contains-searches escape their value (db::likeContains), so '%', '_', '*' and '#' typed by
 // the user are plain characters.
 
+#include "ui/sortkeys.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,10 +37,11 @@ inline const QString kSearchOnDate = QStringLiteral(
     " AND 地址 LIKE ? ESCAPE '\\' AND 内容 LIKE ? ESCAPE '\\' AND 标志 = ? AND 提醒 = ?");
 
 // The orders of the plan window's list, by the grid column whose heading was clicked: the
-// column itself first, the other one after it so equal cells keep a stable order.
-inline const QStringList kListOrder = {
-    QStringLiteral(" ORDER BY 时间, 标题 COLLATE PINYIN"),
-    QStringLiteral(" ORDER BY 标题 COLLATE PINYIN, 时间"),
+// column itself first, the other one after it so equal cells keep a stable order. Dates (ISO
+// text) by their bytes, titles by pinyin; the grid orders the rows it holds.
+inline const ui::SortOrder kListOrder[] = {
+    {{0, false}, {1, true}}, // ORDER BY 时间, 标题 COLLATE PINYIN
+    {{1, true}, {0, false}}, // ORDER BY 标题 COLLATE PINYIN, 时间
 };
 
 // The query window. Parameters: start, end (both included), title, content and place

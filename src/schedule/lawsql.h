@@ -3,6 +3,8 @@
 // contains-searches escape their value (db::likeContains). The list reads only the five
 // columns it shows, never the law texts.
 
+#include "ui/sortkeys.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,23 +38,28 @@ inline const QStringList kDateColumns = {"频布时间", "执行时间"};
 enum class Direction { Ascending, Descending };
 enum class Clause { FullList, Search };
 
-// The ordering clause of a sort key. For 降序 the full list (and its re-sort) turns every
-// column round, while a search turns only the last one: a search under 降序 comes out
-// ascending by the chosen key.
-inline QString orderClause(int key, Direction direction, Clause clause)
+// The grid's five columns, in the order the list reads them.
+inline const QStringList kListColumns = {"法规总类", "法规细类", "法规名称", "频布时间", "执行时间"};
+
+// The order of a sort key over the grid's columns. For 降序 the full list (and its re-sort)
+// turns every column round, while a search turns only the last one: a search under 降序
+// comes out ascending by the chosen key. The grid orders the rows it holds.
+inline ui::SortOrder sortOrder(int key, Direction direction, Clause clause)
 {
     const QStringList& columns = kSortKeys[key];
-    QStringList parts;
+    ui::SortOrder order;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        QString part = columns.at(i);
-        if (!kDateColumns.contains(part))
-            part += QStringLiteral(" COLLATE PINYIN");
         const bool last = i == columns.size() - 1;
-        if (direction == Direction::Descending && (clause == Clause::FullList || last))
-            part += QStringLiteral(" DESC");
-        parts << part;
+        order.append({int(kListColumns.indexOf(columns.at(i))), !kDateColumns.contains(columns.at(i)),
+                      direction == Direction::Descending && (clause == Clause::FullList || last)});
     }
-    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    return order;
+}
+
+// The same order as a statement's clause.
+inline QString orderClause(int key, Direction direction, Clause clause)
+{
+    return ui::orderByClause(sortOrder(key, direction, clause), kListColumns);
 }
 
 // A law is found by its name (index fgmc).

@@ -11,22 +11,48 @@ void GridModel::setColumns(const QStringList& headings, const QVector<Qt::Alignm
     beginResetModel();
     m_headings = headings;
     m_alignments = alignments;
-    m_rows.clear();
+    m_display = QVector<Display>(headings.size());
+    m_rows = TextRows(int(headings.size()));
+    m_order.clear();
     endResetModel();
 }
 
-void GridModel::setRows(QVector<QStringList> rows)
+void GridModel::setDisplay(int column, Display display)
+{
+    if (column < 0 || column >= m_display.size())
+        return;
+    m_display[column] = std::move(display);
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void GridModel::setRows(TextRows rows, const SortOrder& order)
 {
     beginResetModel();
-    const int n = int(m_headings.size());
-    for (QStringList& r : rows)
-        while (r.size() < n)
-            r.append(QString());
     m_rows = std::move(rows);
+    m_sortOrder = order;
+    m_order = sortedOrder(m_rows, order);
     endResetModel();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void GridModel::sortRows(const SortOrder& order)
+{
+    beginResetModel();
+    m_sortOrder = order;
+    m_order = sortedOrder(m_rows, order);
+    endResetModel();
+}
+
+QString GridModel::text(int row, int column) const
+{
+    if (row < 0 || std::size_t(row) >= m_order.size() || column < 0 || column >= m_headings.size())
+        return QString();
+    const QStringView stored = m_rows.cell(m_order[std::size_t(row)], column);
+    const Display& display = m_display.at(column);
+    return display ? display(stored) : stored.toString();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_order.size()); }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_headings.size()); }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -34,7 +60,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_rows.at(index.row()).value(index.column());
+        return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_alignments.value(index.column(), Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
@@ -102,17 +128,33 @@ void Grid::setFormatString(const QString& format)
 int Grid::columnCount() const { return m_model->columnCount(); }
 int Grid::dataRowCount() const { return m_model->rowCount(); }
 
-void Grid::setRows(QVector<QStringList> rows)
+void Grid::setRows(const QVector<QStringList>& rows)
 {
-    m_model->setRows(std::move(rows));
+    TextRows held(columnCount());
+    for (const QStringList& r : rows)
+        held.append(r);
+    setRows(std::move(held));
+}
+
+void Grid::setRows(TextRows rows, const SortOrder& order)
+{
+    m_model->setRows(std::move(rows), order);
     applyMerges();
 }
+
+void Grid::sortRows(const SortOrder& order)
+{
+    m_model->sortRows(order);
+    applyMerges();
+}
+
+void Grid::setDisplay(int column, GridModel::Display display) { m_model->setDisplay(column, std::move(display)); }
 
 QString Grid::text(int row, int column) const
 {
     if (row == 0)
         return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    return m_model->rows().value(row - 1).value(column);
+    return m_model->text(row - 1, column);
 }
 
 void Grid::setMergeColumns(const QVector<int>& columns)
@@ -124,14 +166,17 @@ void Grid::setMergeColumns(const QVector<int>& columns)
 void Grid::applyMerges()
 {
     clearSpans();
-    const auto& rows = m_model->rows();
+    const int rows = m_model->rowCount();
     for (int c : m_mergeColumns) {
         int start = 0;
-        for (int r = 1; r <= rows.size(); ++r) {
-            if (r == rows.size() || rows.at(r).value(c) != rows.at(start).value(c)) {
+        QString startText = m_model->text(0, c);
+        for (int r = 1; r <= rows; ++r) {
+            const QString t = r < rows ? m_model->text(r, c) : QString();
+            if (r == rows || t != startText) {
                 if (r - start > 1)
                     setSpan(start, c, r - start, 1);
                 start = r;
+                startText = t;
             }
         }
     }

@@ -3,21 +3,41 @@
 // ("<姓名|<性别|>金额": '<' left, '>' right, '^' centred), widths in twips, 300-twip rows,
 // optional merging of equal adjacent cells in chosen columns. Rows are numbered as the
 // windows count them: row 0 is the heading, data rows start at 1.
+//
+// The grid holds the rows a statement gave, compactly and as they were read, and shows them
+// in an order of its own: a click on a heading re-orders the rows it holds (sortRows) without
+// reading them again. A column may show its stored text through a function of its own (a
+// date as yyyy-m-d, a text trimmed); rows are ordered by the stored text.
+
+#include "ui/sortkeys.h"
+#include "ui/textrows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
 namespace ui {
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    using Display = std::function<QString(QStringView)>;
+
     using QAbstractTableModel::QAbstractTableModel;
     void setColumns(const QStringList& headings, const QVector<Qt::Alignment>& alignments);
-    void setRows(QVector<QStringList> rows);
-    const QVector<QStringList>& rows() const { return m_rows; }
+    void setDisplay(int column, Display display);
+    // Replaces every row, shown in the given order (as read when it is empty).
+    void setRows(TextRows rows, const SortOrder& order = {});
+    // Shows the rows held in another order.
+    void sortRows(const SortOrder& order);
+    const SortOrder& sortOrder() const { return m_sortOrder; }
+    // The text shown in a cell (row and column from 0); empty outside the rows.
+    QString text(int row, int column) const;
+    // Bytes held for the rows and their order.
+    std::size_t heapBytes() const { return m_rows.heapBytes() + m_order.capacity() * sizeof(std::uint32_t); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,7 +47,11 @@ public:
 private:
     QStringList m_headings;
     QVector<Qt::Alignment> m_alignments;
-    QVector<QStringList> m_rows;
+    QVector<Display> m_display;
+    TextRows m_rows;
+    // Shown row i is held row m_order[i].
+    std::vector<std::uint32_t> m_order;
+    SortOrder m_sortOrder;
 };
 
 class Grid : public QTableView {
@@ -41,8 +65,15 @@ public:
     int columnCount() const;
 
     // Replaces every data row; a short row is padded with empty cells.
-    void setRows(QVector<QStringList> rows);
-    void clearRows() { setRows({}); }
+    void setRows(const QVector<QStringList>& rows);
+    // Replaces every data row with rows read from a statement, shown in the given order.
+    void setRows(TextRows rows, const SortOrder& order = {});
+    void clearRows() { setRows(TextRows(columnCount())); }
+    // Shows the rows held in another order, without reading them again.
+    void sortRows(const SortOrder& order);
+    // How a column shows its stored text (a date as yyyy-m-d); stored text when not set.
+    void setDisplay(int column, GridModel::Display display);
+    GridModel* gridModel() const { return m_model; }
     // Data rows plus the heading row, as the windows count them.
     int rows() const { return dataRowCount() + 1; }
     int dataRowCount() const;

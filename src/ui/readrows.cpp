@@ -24,6 +24,21 @@ bool readRows(const QString& sql, const QVariantList& params, QVector<QStringLis
     return ok;
 }
 
+bool readRows(const QString& sql, const QVariantList& params, TextRows& rows, ErrorLayout layout)
+{
+    rows = TextRows(rows.columnCount());
+    db::Db database;
+    const bool ok = database.ok() && database.forEach(sql, params, [&rows](const db::Row& r) {
+        rows.append(r);
+        return true;
+    });
+    if (!ok) {
+        rows = TextRows(rows.columnCount());
+        ShowErrorBox(database.error(), layout);
+    }
+    return ok;
+}
+
 bool readFirstRow(const QString& sql, const QVariantList& params, QStringList& row, ErrorLayout layout)
 {
     QVector<QStringList> rows;

@@ -4,6 +4,7 @@
 // that load one stored record into their boxes.
 
 #include "ui/errorbox.h"
+#include "ui/textrows.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@ namespace ui {
 // failing step is shown in the error box in the given layout and gives false.
 bool readRows(const QString& sql, const QVariantList& params, QVector<QStringList>& rows, int columns = -1,
               int limit = -1, ErrorLayout layout = ErrorLayout::A);
+
+// The same for a list: the rows held compactly, rows.columnCount() values of each, in the
+// order the statement gives them.
+bool readRows(const QString& sql, const QVariantList& params, TextRows& rows, ErrorLayout layout = ErrorLayout::A);
 
 // The first row of sql as texts, empty when none came back; false after the error box when
 // the statement failed.

@@ -1205,6 +1205,13 @@ void TstFrmFriend::friendsListSort()
     // The order holds through a reset.
     win.click("CmdQcls");
     QCOMPARE(win.column("MSFGrid0", column), values);
+    // A heading click orders the rows on show and reads nothing again; a reset does.
+    storeFriend(QStringLiteral("后来"), {{"手机", "0"}, {"传呼", "0"}, {"单电", "0"}, {"邮编", "0"}, {"职务", "0"}});
+    win.clickHeading("MSFGrid0", 0);
+    win.clickHeading("MSFGrid0", column);
+    QCOMPARE(win.column("MSFGrid0", column), values);
+    win.click("CmdQcls");
+    QCOMPARE(win.grid("MSFGrid0")->dataRowCount(), 5);
 }
 
 void TstFrmFriend::search()
@@ -1477,10 +1484,11 @@ void TstFrmFriend::unreadableDatabase()
     Win win;
     QVERIFY(QFile::rename(env.workingDb(), env.workingDb() + QStringLiteral(".away")));
     win.set("TxtName", QStringLiteral("李四"));
-    // (command, error boxes): the press on 保存 gives it the focus first, which refills the list.
+    // (command, error boxes): the press on 保存 gives it the focus first, which refills the
+    // list; a heading click orders the rows on show and reads nothing.
     const std::pair<std::function<void()>, int> commands[] = {
         {[&] { win.clickRow("MSFGrid0", 1); }, 1},
-        {[&] { win.clickHeading("MSFGrid0", 2); }, 1},
+        {[&] { win.clickHeading("MSFGrid0", 2); }, 0},
         {[&] { win.click("CmdSeek"); }, 1},
         {[&] { win.click("CmdSave"); }, 2},
         {[&] { win.click("CmdEdit"); }, 1},

@@ -571,12 +571,15 @@ void TstFrmFlfg::resortNeedsTwoLaws()
     storeLaw("安全法", "刑法", "总则", "1997-03-14", "1997-10-01");
     win.option("OptPlmc");
     QCOMPARE(win.names(), QStringList{"婚姻法"});
-    // Two or more: the click re-reads the list on display in the new order.
+    // Two or more: the click orders the laws on display anew without reading them again; a
+    // law stored meanwhile comes with the next reset.
     win.click("CmdQcls"); // the full list in the order chosen
     QCOMPARE(win.names(), (QStringList{"安全法", "婚姻法"}));
     storeLaw("担保法", "经济法", "垄断", "2008-08-30", "2009-08-01");
-    win.option("OptPlmc");
-    QCOMPARE(win.names(), (QStringList{"安全法", "担保法", "婚姻法"}));
+    win.option("OptPljs");
+    QCOMPARE(win.names(), (QStringList{"婚姻法", "安全法"}));
+    win.click("CmdQcls");
+    QCOMPARE(win.names(), (QStringList{"婚姻法", "担保法", "安全法"}));
     // An empty search result leaves nothing to re-sort.
     win.clearSearchBoxes();
     win.set("TxtFgmc", QStringLiteral("没有这部法"));
@@ -894,11 +897,13 @@ void TstFrmFlfg::unreadableDatabase()
     storeFourLaws();
     Win win;
     env.spoilWorkingDatabase();
-    // Loading, re-sorting and opening report in layout B; the commands in layout A.
-    // The grid is emptied by the failed re-sort, so the row is clicked first.
+    // A re-sort orders the laws on display and reads nothing, so it cannot fail.
+    win.option("OptPlmc");
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(win.grid()->dataRowCount(), 4);
+    // Loading and opening report in layout B; the commands in layout A.
     const std::pair<std::function<void()>, ui::Icon> commands[] = {
         {[&] { win.clickRow(1); }, ui::Icon::Warning},
-        {[&] { win.option("OptPlmc"); }, ui::Icon::Warning},
         {[&] { win.click("CmdFind"); }, ui::Icon::None},
         {[&] {
              win.fill(kGoodLaw);

@@ -1,0 +1,58 @@
+#pragma once
+// The rows of a list, held compactly: every row is one block of memory with the end of each
+// cell followed by the cells' UTF-16 text, cut from large shared chunks. A list of 100 000
+// friends keeps about 110 bytes per row instead of a QStringList and eight QStrings.
+
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Row;
+}
+
+namespace ui {
+
+class TextRows {
+public:
+    // What the database held in a cell; lists order nulls first, then numbers, then texts.
+    enum class Kind : std::uint8_t { Text, Number, Null };
+
+    explicit TextRows(int columns = 0) : m_columns(columns) {}
+    TextRows(TextRows&&) noexcept = default;
+    TextRows& operator=(TextRows&&) noexcept = default;
+
+    int columnCount() const { return m_columns; }
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    // The first columnCount() values of a statement's row, each as its text (empty for null).
+    void append(const db::Row& row);
+    // A row of texts, padded with empty cells or cut to columnCount().
+    void append(const QStringList& texts);
+
+    QStringView cell(qsizetype row, int column) const;
+    Kind kind(qsizetype row, int column) const;
+
+    // Bytes held for the rows (their chunks and the row table).
+    std::size_t heapBytes() const;
+
+private:
+    // Room for `words` 32-bit words in the current chunk; commit() takes what was used.
+    std::uint32_t* room(std::size_t words);
+    void commit(std::size_t words);
+
+    int m_columns = 0;
+    // Each row: one word per cell, the end of its text (in UTF-16 units, from the text's
+    // start) with the kind in the top two bits, then the text of every cell.
+    std::vector<const std::uint32_t*> m_rows;
+    std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
+    std::size_t m_chunkWords = 0; // size of the last chunk
+    std::size_t m_used = 0;       // words used in the last chunk
+    std::size_t m_allocatedWords = 0;
+};
+
+} // namespace ui
