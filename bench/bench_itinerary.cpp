@@ -122,7 +122,7 @@ void BM_BareQuery(benchmark::State& state)
 {
     db::Db d;
     int rows = 0;
-    g_bare["query"] = bench::meanSeconds(state, [&] { rows = readAll(d, sql::kQuery, kQueryParams); });
+    g_bare["query"] = bench::meanSeconds(state, [&] { rows = readAll(d, sql::kQuery + ui::orderByClause(sql::kQueryOrder, {"时间", "标题"}), kQueryParams); });
     state.counters["rows"] = rows;
 }
 

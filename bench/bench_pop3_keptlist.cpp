@@ -93,7 +93,10 @@ int main(int argc, char** argv)
         t.start();
         auto* window = new FrmGetMail; // opening fills the kept list
         fill.push_back(t.nsecsElapsed() / 1e6);
-        fillSelect.push_back(selectMs(held, mail::getmailsql::kKeptList, {}));
+        // The statement the list ran before it was ordered in the grid.
+        fillSelect.push_back(selectMs(held, mail::getmailsql::kKeptList
+                                          + ui::orderByClause(mail::getmailsql::kKeptOrder, {QStringLiteral("姓名")}),
+                                      {}));
 
         window->findChild<QLineEdit*>(QStringLiteral("TxtName"))->setText(wanted);
         t.restart();

@@ -75,6 +75,9 @@ public:
                 d.commit();
             }
             if (!cached.isEmpty()) {
+                // Copies made from an earlier shipped database are of no more use.
+                for (const QString& old : QDir::temp().entryList({QStringLiteral("velnori-bench-%1-*.mdb").arg(cacheName)}))
+                    QFile::remove(QDir::temp().filePath(old));
                 QFile::copy(working, cached + QStringLiteral(".part"));
                 QFile::rename(cached + QStringLiteral(".part"), cached);
             }

@@ -52,15 +52,12 @@ QDate shownDay(const QString& text)
 }
 
 // Kept rows as the list shows them: trimmed texts, the date as the entry boxes write it.
-void showAsKept(QVector<QStringList>& rows)
+// A kept message as the list shows it: every text trimmed, the date as yyyy-m-d.
+QString keptText(QStringView stored) { return stored.trimmed().toString(); }
+QString keptDate(QStringView stored)
 {
-    for (QStringList& row : rows) {
-        for (QString& cell : row)
-            cell = cell.trimmed();
-        const QDate day = db::fromSqlDate(row[2]);
-        if (day.isValid())
-            row[2] = db::toUiDate(day);
-    }
+    const QDate day = db::fromSqlDate(stored.trimmed().toString());
+    return day.isValid() ? db::toUiDate(day) : stored.trimmed().toString();
 }
 
 // The box of a message that cannot be shown: the window stays usable.
@@ -110,6 +107,9 @@ FrmGetMail::FrmGetMail(QWidget* parent)
     MSFGrid = new ui::Grid(kept);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("< 发信者 |<  发信邮箱号码|<  发信时间|<  信件标题"));
+    for (int c : {0, 1, 3})
+        MSFGrid->setDisplay(c, keptText);
+    MSFGrid->setDisplay(2, keptDate);
     const int initialWidths[] = {2200, 3200, 2000, 2900};
     for (int c = 0; c < 4; ++c)
         MSFGrid->setColWidthTwips(c, initialWidths[c]);
@@ -399,15 +399,14 @@ void FrmGetMail::CmdSave_Click()
 
 void FrmGetMail::MsfgAdd()
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kKeptList, {}, rows, 4))
+    ui::TextRows rows(4);
+    if (!ui::readRows(sql::kKeptList, {}, rows))
         return;
     if (!rows.isEmpty()) {
         TxtXjsl->setText(QStringLiteral("已保存 %1 封信件").arg(rows.size()));
-        showAsKept(rows);
         MSFGrid->setMergeColumns({});
         MSFGrid->verticalHeader()->setDefaultSectionSize(MSFGrid->twipsToPixels(300));
-        MSFGrid->setRows(std::move(rows));
+        MSFGrid->setRows(std::move(rows), sql::kKeptOrder);
     }
     MSFGrid->setMergeColumns({0, 1});
     SSTab1->setCurrentIndex(0);
@@ -469,17 +468,16 @@ void FrmGetMail::CmdDezl_Click()
 
 void FrmGetMail::CmdFind_Click()
 {
-    QVector<QStringList> rows;
+    ui::TextRows rows(4);
     const QVariantList params = {db::likeContains(TxtName->text().trimmed()), db::likeContains(TxtDess->text().trimmed()),
                                  db::likeContains(TxtBtnr->text().trimmed()),
                                  db::likeContains(ui::trimBlanks(TxtZwnr->toPlainText()))};
-    if (!ui::readRows(sql::kSearch, params, rows, 4))
+    if (!ui::readRows(sql::kSearch, params, rows))
         return;
     if (!rows.isEmpty()) {
         MSFGrid->clearRows();
         MSFGrid->setMergeColumns({});
         ui::info(QStringLiteral("共查询到符合条件的内容有%1 封信件").arg(rows.size()));
-        showAsKept(rows);
         MSFGrid->verticalHeader()->setDefaultSectionSize(MSFGrid->twipsToPixels(450));
         MSFGrid->setRows(std::move(rows));
         MSFGrid->setMergeColumns({0, 1});

@@ -2,14 +2,16 @@
 // Statements of the inbox (FrmGetMail): the kept messages (收信), their search through the
 // view getmail, and the sender's row in the mail address book (电子信箱).
 
+#include "ui/sortkeys.h"
+
 #include <QString>
 
 namespace mail::getmailsql {
 
 // The kept list: sender, address, date, subject, ordered by sender so that each sender's
-// messages form one block.
-inline const QString kKeptList =
-    QStringLiteral("select 姓名,信箱,时间,标题 from 收信 order by 姓名 COLLATE PINYIN");
+// messages form one block (kKeptOrder, in the grid).
+inline const QString kKeptList = QStringLiteral("select 姓名,信箱,时间,标题 from 收信");
+inline const ui::SortOrder kKeptOrder = {{0}}; // order by 姓名 COLLATE PINYIN
 inline const QString kKeptBody = QStringLiteral("select 内容 from 收信 where 姓名=? and 标题=?");
 inline const QString kDeleteKept = QStringLiteral("DELETE FROM 收信  WHERE 时间=? and 信箱=?");
 // Typed wildcards are literal: every value is a contains-pattern made by db::likeContains.

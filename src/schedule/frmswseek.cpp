@@ -92,6 +92,9 @@ FrmSwSeek::FrmSwSeek(QWidget* parent)
     MSFGrid = new ui::Grid(listPage);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("<时间|<   主题"));
+    // Dates show as yyyy-m-d and titles trimmed; the matches order by what is stored.
+    MSFGrid->setDisplay(0, [](QStringView stored) { return shownDate(stored.toString()); });
+    MSFGrid->setDisplay(1, [](QStringView stored) { return trimBlanks(stored.toString()); });
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(LabCxsl);
     listLayout->addWidget(MSFGrid, 1);
@@ -202,8 +205,8 @@ void FrmSwSeek::find()
                                  db::likeContains(trimBlanks(TxtSjdd->text())),
                                  flag(ChkBmsz),
                                  flag(ChkSxtx)};
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kQuery, params, rows, 2))
+    ui::TextRows rows(2);
+    if (!ui::readRows(sql::kQuery, params, rows))
         return;
     if (rows.isEmpty()) {
         ui::info(QStringLiteral("没有符合查询条件的内容"));
@@ -211,10 +214,8 @@ void FrmSwSeek::find()
         SSTab1->setCurrentIndex(ContentPage);
         return;
     }
-    for (QStringList& r : rows)
-        r = QStringList{shownDate(r.value(0)), trimBlanks(r.value(1))};
     LabCxsl->setText(QStringLiteral("查找到%1 条信息").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setRows(std::move(rows), sql::kQueryOrder);
     MSFGrid->setMergeColumns({0});
     SSTab1->setCurrentIndex(ListPage);
 }

@@ -45,11 +45,12 @@ inline const ui::SortOrder kListOrder[] = {
 };
 
 // The query window. Parameters: start, end (both included), title, content and place
-// patterns, 标志, 提醒. Matches come by date, then by title.
+// patterns, 标志, 提醒. Matches come by date, then by title (kQueryOrder, in the grid).
 inline const QString kQuery = QStringLiteral(
     "SELECT 时间,标题 FROM 行程计划 WHERE 时间 BETWEEN ? AND ?"
     " AND 标题 LIKE ? ESCAPE '\\' AND 内容 LIKE ? ESCAPE '\\' AND 地址 LIKE ? ESCAPE '\\'"
-    " AND 标志 = ? AND 提醒 = ? ORDER BY 时间, 标题 COLLATE PINYIN");
+    " AND 标志 = ? AND 提醒 = ?");
+inline const ui::SortOrder kQueryOrder = kListOrder[0]; // ORDER BY 时间, 标题 COLLATE PINYIN
 
 // ---------------------------------------------------------------- reminders (行程提醒)
 
