@@ -41,18 +41,20 @@ public:
     std::size_t heapBytes() const;
 
 private:
-    // Room for `words` 32-bit words in the current chunk; commit() takes what was used.
-    std::uint32_t* room(std::size_t words);
-    void commit(std::size_t words);
+    // Room for `units` UTF-16 units in the current chunk; commit() takes what was used.
+    char16_t* room(std::size_t units);
+    void commit(std::size_t units);
+    std::uint32_t cellWord(qsizetype row, int column) const;
 
     int m_columns = 0;
-    // Each row: one word per cell, the end of its text (in UTF-16 units, from the text's
-    // start) with the kind in the top two bits, then the text of every cell.
-    std::vector<const std::uint32_t*> m_rows;
-    std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
-    std::size_t m_chunkWords = 0; // size of the last chunk
-    std::size_t m_used = 0;       // words used in the last chunk
-    std::size_t m_allocatedWords = 0;
+    // Each row: one 32-bit word per cell (two units, copied in and out), the end of its text
+    // in UTF-16 units from the text's start with the kind in the top two bits; then the text
+    // of every cell.
+    std::vector<const char16_t*> m_rows;
+    std::vector<std::unique_ptr<char16_t[]>> m_chunks;
+    std::size_t m_chunkUnits = 0; // size of the last chunk
+    std::size_t m_used = 0;       // units used in the last chunk
+    std::size_t m_allocatedUnits = 0;
 };
 
 } // namespace ui
