@@ -33,8 +33,10 @@
 
 namespace {
 
+using test::answerPassword;
 using test::count;
 using test::exec;
+using test::kSuperUser;
 using test::rows;
 using test::topLevel;
 using test::value;
@@ -65,16 +67,7 @@ void storeFriend(const QString& name, const QVariantMap& fields = {})
 // ---------------------------------------------------------------- the window
 
 struct Win : test::Driver {
-    Win()
-    {
-        w = new FrmFriend;
-        w->resize(w->sizeHint());
-        w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
-    }
-    ~Win() { delete w.data(); }
+    Win() { open(new FrmFriend); }
 
     QTabWidget* tabs() const { return c<QTabWidget>(QStringLiteral("SSTab1")); }
     // Chooses a friend from the list by name.
@@ -102,23 +95,6 @@ struct Win : test::Driver {
         click(QStringLiteral("CmdQybc"));
     }
 };
-
-// Answers the super-user dialog: types the password and confirms, or cancels.
-void answerPassword(const QString& password, bool confirm = true)
-{
-    QWidget* dialog = topLevel(QStringLiteral("FrmJymm"));
-    QVERIFY(dialog);
-    if (confirm) {
-        auto* pass = test::child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
-        pass->clear();
-        test::type(pass, password);
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
-    } else {
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdCane")), Qt::LeftButton);
-    }
-}
-
-const QString kSuperUser = QStringLiteral("5678");
 
 // Reads an .xlsx back with openpyxl.
 QJsonObject readWorkbook(const QString& path)

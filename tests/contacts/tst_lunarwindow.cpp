@@ -19,16 +19,7 @@ namespace {
 using test::rows;
 
 struct Win : test::Driver {
-    Win()
-    {
-        w = new FrmFriend;
-        w->resize(w->sizeHint());
-        w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
-    }
-    ~Win() { delete w.data(); }
+    Win() { open(new FrmFriend); }
 
     QString label(const QString& name) const { return c<QLabel>(name)->text(); }
     void choose(const QString& gridName, int tab, const QString& name) const

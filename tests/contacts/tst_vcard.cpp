@@ -9,16 +9,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QtTest>
 
 namespace {
 
+using test::answerPassword;
 using test::exec;
-
-const QString kSuperUser = QStringLiteral("5678");
+using test::kSuperUser;
 
 void addFriend(const QVariantList& values) { exec(QStringLiteral("INSERT INTO 亲友资料 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), values); }
 
@@ -54,16 +52,6 @@ print(json.dumps(out, ensure_ascii=False))
         return {};
     }
     return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
-}
-
-// Answers the super-user dialog with a password.
-void answerPassword(const QString& password)
-{
-    QWidget* dialog = test::topLevel(QStringLiteral("FrmJymm"));
-    QVERIFY(dialog);
-    auto* pass = test::child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
-    test::type(pass, password);
-    QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
 }
 
 QJsonObject one(const QString& k, const QString& v) { return {{k, QJsonArray{v}}}; }

@@ -8,8 +8,6 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +15,7 @@ namespace {
 
 using test::count;
 using test::exec;
+using test::joinedRows;
 using test::value;
 
 QString corpus(const QString& file) { return QStringLiteral(VELNORI_SOURCE_DIR "/tests/contacts/vcards/") + file; }
@@ -27,22 +26,9 @@ void importFile(test::TestEnv& env, const QString& path)
     contacts::vcard::importFriends(nullptr);
 }
 
-// Every row of a table as one text per row, in a fixed order.
-QStringList table(const QString& sql)
-{
-    QStringList out;
-    for (const auto& row : test::rows(sql)) {
-        QStringList cells;
-        for (const QVariant& v : row)
-            cells << v.toString();
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 QString friendRow(const QString& name)
 {
-    return table(QStringLiteral("SELECT * FROM 亲友资料 WHERE 姓名 = '%1'").arg(name)).value(0);
+    return joinedRows(QStringLiteral("SELECT * FROM 亲友资料 WHERE 姓名 = ?"), {name}).value(0);
 }
 
 } // namespace
@@ -105,9 +91,9 @@ void TstVcardImport::storedValues()
     QCOMPARE(friendRow("孙悟空"), QStringLiteral("孙悟空|男|+8613900002222|  |  |花果山|  |  |  |  |  |%1|  |"
                                                  "wukong@example.org|生日：01-01|0|0").arg(no));
     // Side rows as a typed friend gets them: the mail book and the personal bookmark.
-    QCOMPARE(table("SELECT * FROM 电子信箱 ORDER BY 信箱"),
+    QCOMPARE(joinedRows("SELECT * FROM 电子信箱 ORDER BY 信箱"),
              (QStringList{"孙悟空|wukong@example.org", "陈小明|xiaoming@example.cn"}));
-    QCOMPARE(table("SELECT 总类,细类,名称,网址 FROM 网址 WHERE 细类 = 'John Smith网页'"),
+    QCOMPARE(joinedRows("SELECT 总类,细类,名称,网址 FROM 网址 WHERE 细类 = 'John Smith网页'"),
              QStringList{"个人网页|John Smith网页|John Smith|https://john.example.com"});
 }
 
@@ -159,8 +145,8 @@ void TstVcardImport::lunarMarksStayWithTheirPerson()
     QCOMPARE(env.messages.texts(),
              QStringList{"导入 1 张名片，跳过 1 张（姓名已存在），拒绝 0 张。\n\n跳过：中秋"});
     QCOMPARE(friendRow("中秋"), before);
-    QCOMPARE(table("SELECT 亲友, 姓名 FROM 亲属资料"), QStringList{"孤月|小月"});
-    QCOMPARE(table("SELECT 亲友, 姓名 FROM 农历生日 ORDER BY 亲友, 姓名"), (QStringList{"中秋|", "孤月|别人"}));
+    QCOMPARE(joinedRows("SELECT 亲友, 姓名 FROM 亲属资料"), QStringList{"孤月|小月"});
+    QCOMPARE(joinedRows("SELECT 亲友, 姓名 FROM 农历生日 ORDER BY 亲友, 姓名"), (QStringList{"中秋|", "孤月|别人"}));
 }
 
 void TstVcardImport::roundTrip()
@@ -191,20 +177,17 @@ void TstVcardImport::roundTrip()
         exec("INSERT OR IGNORE INTO 网大 VALUES ('个人网页')");
         exec("INSERT INTO 网细 VALUES ('张三网页')");
         exec("INSERT INTO 网址 VALUES ('个人网页', '张三网页', '张三', 'http://example.com', ' ', 0)");
-        friends = table(friendsSql);
-        relatives = table(relativesSql);
-        mails = table(mailsSql);
-        bookmarks = table(bookmarksSql);
+        friends = joinedRows(friendsSql);
+        relatives = joinedRows(relativesSql);
+        mails = joinedRows(mailsSql);
+        bookmarks = joinedRows(bookmarksSql);
 
         env.messages.answer(ui::Answer::Yes); // hidden friends too
         env.fileAnswers.enqueue(path);
         QWidget opener;
         opener.show();
         contacts::vcard::exportFriends(&opener);
-        QWidget* dialog = test::topLevel(QStringLiteral("FrmJymm"));
-        QVERIFY(dialog);
-        test::type(test::child<QLineEdit>(dialog, QStringLiteral("TxtPass")), QStringLiteral("5678"));
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
+        test::answerPassword(test::kSuperUser);
         QTRY_VERIFY(QFile::exists(path));
     }
     test::TestEnv env;
@@ -214,17 +197,17 @@ void TstVcardImport::roundTrip()
     exec("DELETE FROM 网址 WHERE 总类 = '个人网页'");
     importFile(env, path);
     QCOMPARE(env.messages.texts(), QStringList{"导入 3 张名片，跳过 0 张（姓名已存在），拒绝 0 张。"});
-    QCOMPARE(table(friendsSql), friends);
-    QCOMPARE(table(relativesSql), relatives);
-    QCOMPARE(table(mailsSql), mails);
-    QCOMPARE(table(bookmarksSql), bookmarks);
+    QCOMPARE(joinedRows(friendsSql), friends);
+    QCOMPARE(joinedRows(relativesSql), relatives);
+    QCOMPARE(joinedRows(mailsSql), mails);
+    QCOMPARE(joinedRows(bookmarksSql), bookmarks);
 
     // The same file again: every name is there already, nothing changes.
     env.messages.clear();
     importFile(env, path);
     QCOMPARE(env.messages.texts(),
              QStringList{"导入 0 张名片，跳过 3 张（姓名已存在），拒绝 0 张。\n\n跳过：李四、王五、张三"});
-    QCOMPARE(table(friendsSql), friends);
+    QCOMPARE(joinedRows(friendsSql), friends);
 }
 
 QTEST_MAIN(TstVcardImport)

@@ -6,6 +6,7 @@
 #include "db/shipped.h"
 #include "mail/frmiedress.h"
 #include "mail/frmmailadess.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
 #include "ui/shared.h"
@@ -23,37 +24,16 @@
 
 namespace {
 
-db::Rows rows(const QString& sql, const QVariantList& params = {})
-{
-    db::Rows out;
-    db::Db d;
-    if (!d.query(sql, params, out))
-        qWarning("query failed: %s", qPrintable(d.error().description));
-    return out;
-}
-
-int count(const QString& sql, const QVariantList& params = {})
-{
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? -1 : r.first().first().toInt();
-}
+using test::count;
+using test::exec;
+using test::kSuperUser;
+using test::rows;
+using test::topLevel;
 
 // One stored bookmark as "总类|细类|名称|网址|内容|标记", or "<no row>".
 QString bookmark(const QString& name)
 {
-    const db::Rows r = rows("SELECT 总类, 细类, 名称, 网址, 内容, 标记 FROM 网址 WHERE 名称 = ?", {name});
-    if (r.isEmpty())
-        return QStringLiteral("<no row>");
-    QStringList cells;
-    for (const QVariant& v : r.first())
-        cells << v.toString();
-    return cells.join('|');
-}
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db d;
-    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
+    return test::joinedRow("SELECT 总类, 细类, 名称, 网址, 内容, 标记 FROM 网址 WHERE 名称 = ?", {name});
 }
 
 // A small set of bookmarks of our own instead of the delivered ones, with their categories.
@@ -67,26 +47,12 @@ void ownBookmarks()
          " ('甲','a','私','http://private.cn','个人',1)");
 }
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-const QString kSuperUser = QStringLiteral("5678");
-
+// Answers the super-user dialog; a refused password leaves it open, and it is cancelled.
 void answerPassword(const QString& password)
 {
-    QWidget* dialog = topLevel(QStringLiteral("FrmJymm"));
-    QVERIFY(dialog);
-    auto* pass = test::child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
-    pass->clear();
-    test::type(pass, password);
-    QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
+    test::answerPassword(password);
     if (topLevel(QStringLiteral("FrmJymm")))
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdCane")), Qt::LeftButton);
+        test::answerPassword(QString(), false);
 }
 
 QWidget* factory(const QString& name)
@@ -96,40 +62,20 @@ QWidget* factory(const QString& name)
     return nullptr;
 }
 
-struct Win {
-    QPointer<FrmIedress> w;
-
+struct Win : test::Driver {
+    // Shown at the size the window takes itself.
     Win()
     {
-        w = new FrmIedress;
-        w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
+        auto* window = new FrmIedress;
+        window->show();
+        open(window);
     }
-    ~Win() { delete w.data(); }
 
-    template <typename T = QWidget>
-    T* c(const QString& name) const { return test::child<T>(w, name); }
-    QComboBox* combo(const QString& name) const { return c<QComboBox>(name); }
-    QLineEdit* e(const QString& name) const { return c<QLineEdit>(name); }
     QPlainTextEdit* notes() const { return c<QPlainTextEdit>("TxtWznr"); }
     QCheckBox* personal() const { return c<QCheckBox>("ChkWzxz"); }
     ui::Grid* grid() const { return c<ui::Grid>("MSFGrid"); }
     QString label() const { return c<QLabel>("LabIesl")->text(); }
-    QString focused() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
-    void click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
-    QStringList column(int col) const
-    {
-        QStringList out;
-        for (int r = 1; r <= grid()->dataRowCount(); ++r)
-            out << grid()->text(r, col);
-        return out;
-    }
+    QStringList column(int col) const { return Driver::column("MSFGrid", col); }
     void clickRow(int row) const
     {
         // Column 2: column 0 is merged over equal categories.
@@ -593,17 +539,9 @@ void TstFrmIedress::otherWindows()
 {
     test::TestEnv env;
     ownBookmarks();
-    struct Frame : ui::MainFrame {
-        QWidget widget;
-        QVector<bool> enabled;
-        void setCommandsEnabled(bool query, bool system, bool exit, bool toolbar) override
-        {
-            enabled = {query, system, exit, toolbar};
-        }
-        void showChild(QWidget* window) override { window->show(); }
-        QWidget* frameWidget() override { return &widget; }
-    } frame;
-    ui::setMainFrame(&frame);
+    QWidget area;
+    test::FakeMainFrame frame;
+    frame.area = &area;
     LockMainMenus();
     ui::setWindowFactory([](const QString& name) -> QWidget* {
         return name == "FrmIedress" ? static_cast<QWidget*>(new FrmIedress) : factory(name);
@@ -623,7 +561,7 @@ void TstFrmIedress::otherWindows()
     click(book, "CmdExit");
     QTRY_VERIFY(w->isEnabled());
     QCOMPARE(OpenedFrom, QString());
-    QCOMPARE(frame.enabled, QVector<bool>(4, false));
+    QCOMPARE(frame.commands(), QList<bool>(4, false));
 
     // 细类维护: a value added there is in the sub-category list as soon as it closes.
     click(w, "CmdXlbj");
@@ -642,9 +580,8 @@ void TstFrmIedress::otherWindows()
     test::child<ui::Grid>(w, "MSFGrid")->setColWidthTwips(2, 2500);
     click(w, "CmdExit");
     QTRY_VERIFY(!w);
-    QCOMPARE(frame.enabled, QVector<bool>(4, true));
+    QCOMPARE(frame.commands(), QList<bool>(4, true));
     QCOMPARE(count("SELECT \"03\" FROM 附表 WHERE \"00\" = 105"), 2500);
-    ui::setMainFrame(nullptr);
 }
 
 void TstFrmIedress::unreadableDatabase()

@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "mail/frmmailadess.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
 #include "ui/shared.h"
@@ -18,20 +19,10 @@
 
 namespace {
 
-db::Rows rows(const QString& sql, const QVariantList& params = {})
-{
-    db::Rows out;
-    db::Db d;
-    if (!d.query(sql, params, out))
-        qWarning("query failed: %s", qPrintable(d.error().description));
-    return out;
-}
-
-int count(const QString& sql, const QVariantList& params = {})
-{
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? -1 : r.first().first().toInt();
-}
+using test::count;
+using test::exec;
+using test::rows;
+using test::topLevel;
 
 // Every stored pair as "name=address", in name order (binary, so the check is exact).
 QStringList stored()
@@ -42,54 +33,27 @@ QStringList stored()
     return out;
 }
 
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db d;
-    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
-}
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // The address book as the routes build it, for the windows that open it by name.
 QWidget* factory(const QString& name)
 {
     return name == QStringLiteral("FrmMailAdess") ? new FrmMailAdess : nullptr;
 }
 
-struct Win {
-    QPointer<QWidget> w;
-
+struct Win : test::Driver {
+    // A new address book shown at the size it takes itself, or one already shown.
     explicit Win(QWidget* window = nullptr)
     {
-        w = window ? window : new FrmMailAdess;
-        if (!window)
-            w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
+        if (!window) {
+            window = new FrmMailAdess;
+            window->show();
+        }
+        open(window);
     }
-    ~Win() { delete w.data(); }
 
-    template <typename T = QWidget>
-    T* c(const QString& name) const { return test::child<T>(w, name); }
-    QComboBox* nameBox() const { return c<QComboBox>("DBCbomc"); }
-    QLineEdit* address() const { return c<QLineEdit>("Txtkhma"); }
-    ui::Grid* grid() const { return c<ui::Grid>("MSFGrid"); }
+    QComboBox* nameBox() const { return combo("DBCbomc"); }
+    QLineEdit* address() const { return e("Txtkhma"); }
+    ui::Grid* grid() const { return Driver::grid("MSFGrid"); }
     QString label() const { return c<QLabel>("LabMasl")->text(); }
-    QString focused() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-    void click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
     void set(const QString& name, const QString& addr) const
     {
         nameBox()->setEditText(name);
@@ -100,37 +64,9 @@ struct Win {
         set(name, addr);
         click("CmdSave");
     }
-    QStringList column(int col) const
-    {
-        QStringList out;
-        for (int r = 1; r <= grid()->dataRowCount(); ++r)
-            out << grid()->text(r, col);
-        return out;
-    }
-    QStringList names() const
-    {
-        QStringList out;
-        for (int i = 0; i < nameBox()->count(); ++i)
-            out << nameBox()->itemText(i);
-        return out;
-    }
-    void clickRow(int row) const
-    {
-        const QRect rect = grid()->visualRect(grid()->model()->index(row - 1, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-};
-
-// A stand-in main window that records the state of its commands.
-struct Frame : ui::MainFrame {
-    QWidget widget;
-    QVector<bool> enabled;
-    void setCommandsEnabled(bool query, bool system, bool exit, bool toolbar) override
-    {
-        enabled = {query, system, exit, toolbar};
-    }
-    void showChild(QWidget* window) override { window->show(); }
-    QWidget* frameWidget() override { return &widget; }
+    QStringList column(int col) const { return Driver::column("MSFGrid", col); }
+    QStringList names() const { return items("DBCbomc"); }
+    void clickRow(int row) const { Driver::clickRow("MSFGrid", row); }
 };
 
 } // namespace
@@ -479,8 +415,9 @@ void TstFrmMailAdess::exitReturnsToTheOpener()
 {
     QFETCH(QString, code);
     test::TestEnv env;
-    Frame frame;
-    ui::setMainFrame(&frame);
+    QWidget area;
+    test::FakeMainFrame frame;
+    frame.area = &area;
     LockMainMenus();
     QWidget opener;
     opener.setObjectName("Opener");
@@ -501,9 +438,7 @@ void TstFrmMailAdess::exitReturnsToTheOpener()
     QVERIFY(opener.isEnabled());
     QCOMPARE(reloads, code.isEmpty() ? 0 : 1);
     // Only the window the main window opened unlocks the menus.
-    const QVector<bool> expected(4, code.isEmpty());
-    QCOMPARE(frame.enabled, expected);
-    ui::setMainFrame(nullptr);
+    QCOMPARE(frame.commands(), QList<bool>(4, code.isEmpty()));
 }
 
 void TstFrmMailAdess::sendOpensTheComposer()

@@ -5,6 +5,7 @@
 #include "schedule/frmdswz.h"
 
 #include "db/database.h"
+#include "support/driver.h"
 #include "support/odttext.h"
 #include "support/testenv.h"
 #include "ui/shared.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,27 +26,15 @@ Q_DECLARE_METATYPE(ui::Icon)
 
 namespace {
 
-// ---------------------------------------------------------------- database helpers
-
-db::Rows rows(const QString& sql, const QVariantList& params = {})
-{
-    db::Rows out;
-    db::Db d;
-    if (!d.query(sql, params, out))
-        qWarning("query failed: %s", qPrintable(d.error().description));
-    return out;
-}
+using test::answerPassword;
+using test::exec;
+using test::kSuperUser;
+using test::rows;
+using test::topLevel;
 
 int count(const QString& sql = QStringLiteral("SELECT count(*) FROM 文摘"), const QVariantList& params = {})
 {
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? -1 : r.first().first().toInt();
-}
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db d;
-    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
+    return test::count(sql, params);
 }
 
 // An excerpt written straight into the table.
@@ -59,23 +47,9 @@ void storeExcerpt(const QString& title, const QString& main, const QString& sub,
 // The stored row of a title, every column as text joined by '|'.
 QString stored(const QString& title)
 {
-    const db::Rows r = rows(QStringLiteral("SELECT 大类, 细类, 标题, 来源, 页数, 内容, 标志, typeof(页数) FROM 文摘 "
-                                           "WHERE 标题 = ?"),
-                            {title});
-    if (r.isEmpty())
-        return QStringLiteral("<no row>");
-    QStringList parts;
-    for (const QVariant& v : r.first())
-        parts << v.toString();
-    return parts.join(u'|');
-}
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
+    return test::joinedRow(QStringLiteral("SELECT 大类, 细类, 标题, 来源, 页数, 内容, 标志, typeof(页数) FROM 文摘 "
+                                          "WHERE 标题 = ?"),
+                           {title});
 }
 
 int visibleTopLevels(const QString& name)
@@ -86,81 +60,18 @@ int visibleTopLevels(const QString& name)
     return n;
 }
 
-const QString kSuperUser = QStringLiteral("5678");
-
-// Answers the super-user dialog: types the password and confirms, or cancels.
-void answerPassword(const QString& password, bool confirm = true)
-{
-    QWidget* dialog = topLevel(QStringLiteral("FrmJymm"));
-    QVERIFY(dialog);
-    if (confirm) {
-        auto* pass = test::child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
-        pass->clear();
-        test::type(pass, password);
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
-    } else {
-        QTest::mouseClick(test::child<QPushButton>(dialog, QStringLiteral("CmdCane")), Qt::LeftButton);
-    }
-}
-
 // ---------------------------------------------------------------- the window
 
-struct Win {
-    QPointer<FrmDswz> w;
+struct Win : test::Driver {
+    Win() { open(new FrmDswz); }
 
-    Win()
-    {
-        w = new FrmDswz;
-        w->resize(w->sizeHint());
-        w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
-    }
-    ~Win() { delete w.data(); }
-
-    template <typename T = QWidget>
-    T* c(const QString& name) const { return test::child<T>(w, name); }
-    QComboBox* combo(const QString& name) const { return c<QComboBox>(name); }
     QCheckBox* hide() const { return c<QCheckBox>(QStringLiteral("ChkBmsz")); }
     QListWidget* list() const { return c<QListWidget>(QStringLiteral("ListBtml")); }
     QString countLine() const { return c<QLabel>(QStringLiteral("LabWzsl"))->text(); }
 
-    QString focused() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-    // The selected text of a box.
-    QString selected(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            return cb->lineEdit()->selectedText();
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            return l->selectedText();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            return p->textCursor().selectedText();
-        return QString();
-    }
-    QString text(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            return cb->currentText();
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            return l->text();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            return p->toPlainText();
-        return QString();
-    }
     QStringList items(const QString& name) const
     {
-        QStringList out;
-        for (int i = 0; i < combo(name)->count(); ++i)
-            out << combo(name)->itemText(i);
+        QStringList out = Driver::items(name);
         out.sort();
         return out;
     }
@@ -173,38 +84,6 @@ struct Win {
         return out;
     }
 
-    void click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
-    void set(const QString& name, const QString& text) const
-    {
-        QWidget* box = c(name);
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            l->setText(text);
-        else if (auto* cb = qobject_cast<QComboBox*>(box))
-            cb->setEditText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            p->setPlainText(text);
-    }
-    // Types into a box with key events, replacing what it held.
-    void type(const QString& name, const QString& text) const
-    {
-        QWidget* box = c(name);
-        box->setFocus();
-        QWidget* target = box;
-        if (auto* cb = qobject_cast<QComboBox*>(box)) {
-            cb->clearEditText();
-            target = cb->lineEdit();
-        } else if (auto* l = qobject_cast<QLineEdit*>(box)) {
-            l->clear();
-        }
-        test::type(target, text);
-    }
-    void enter(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            box = cb->lineEdit();
-        test::pressEnter(box);
-    }
     // The six edit boxes at once: 总类, 细类, 标题, 来源, 页数, 文摘内容.
     void fill(const QString& main, const QString& sub, const QString& title, const QString& source,
               const QString& page = QStringLiteral("1"), const QString& text = QString()) const

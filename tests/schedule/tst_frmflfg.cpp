@@ -5,6 +5,7 @@
 #include "schedule/frmflfg.h"
 
 #include "db/database.h"
+#include "support/driver.h"
 #include "support/odttext.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -27,28 +27,10 @@ Q_DECLARE_METATYPE(ui::Icon)
 
 namespace {
 
-// ---------------------------------------------------------------- database helpers
-
-db::Rows rows(const QString& sql, const QVariantList& params = {})
-{
-    db::Rows out;
-    db::Db d;
-    if (!d.query(sql, params, out))
-        qWarning("query failed: %s", qPrintable(d.error().description));
-    return out;
-}
-
-QString value(const QString& sql, const QVariantList& params = {})
-{
-    const db::Rows r = rows(sql, params);
-    return r.isEmpty() ? QStringLiteral("<no row>") : r.first().first().toString();
-}
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    db::Db d;
-    QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
-}
+using test::exec;
+using test::rows;
+using test::topLevel;
+using test::value;
 
 // A law written straight into the table.
 void storeLaw(const QString& name, const QString& main, const QString& sub, const QString& promulgated,
@@ -62,13 +44,7 @@ void storeLaw(const QString& name, const QString& main, const QString& sub, cons
 // The stored row of a law, every column joined by '|'.
 QString stored(const QString& name)
 {
-    const db::Rows r = rows(QStringLiteral("SELECT * FROM 法律法规 WHERE 法规名称 = ?"), {name});
-    if (r.isEmpty())
-        return QStringLiteral("<no row>");
-    QStringList parts;
-    for (const QVariant& v : r.first())
-        parts << v.toString();
-    return parts.join(u'|');
+    return test::joinedRow(QStringLiteral("SELECT * FROM 法律法规 WHERE 法规名称 = ?"), {name});
 }
 
 QStringList storedNames()
@@ -77,14 +53,6 @@ QStringList storedNames()
     for (const QVariantList& r : rows("SELECT 法规名称 FROM 法律法规 ORDER BY 法规名称"))
         names << r.first().toString();
     return names;
-}
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
 }
 
 // Four laws whose five sort keys give five different orders (pinyin for the texts):
@@ -101,73 +69,16 @@ void storeFourLaws()
 
 enum Page { ContentPage = 0, SupplementPage = 1, ListPage = 2 };
 
-struct Win {
-    QPointer<FrmFlfg> w;
+struct Win : test::Driver {
+    Win() { open(new FrmFlfg); }
 
-    Win()
-    {
-        w = new FrmFlfg;
-        w->resize(w->sizeHint());
-        w->show();
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("window not active");
-    }
-    ~Win() { delete w.data(); }
-
-    template <typename T = QWidget>
-    T* c(const QString& name) const { return test::child<T>(w, name); }
-    QComboBox* combo(const QString& name) const { return c<QComboBox>(name); }
     ui::Grid* grid() const { return c<ui::Grid>(QStringLiteral("MSFGrid")); }
     QTabWidget* tabs() const { return c<QTabWidget>(QStringLiteral("SSTab1")); }
     QPlainTextEdit* lawText() const { return c<QPlainTextEdit>(QStringLiteral("TxtFlnr")); }
 
-    QString focused() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-    QString selected(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            return cb->lineEdit()->selectedText();
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            return l->selectedText();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            return p->textCursor().selectedText();
-        return QString();
-    }
-    QString text(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            return cb->currentText();
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            return l->text();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            return p->toPlainText();
-        return QString();
-    }
-    QStringList items(const QString& name) const
-    {
-        QStringList out;
-        for (int i = 0; i < combo(name)->count(); ++i)
-            out << combo(name)->itemText(i);
-        return out;
-    }
-    QStringList column(int col) const
-    {
-        QStringList out;
-        for (int r = 1; r <= grid()->dataRowCount(); ++r)
-            out << grid()->text(r, col);
-        return out;
-    }
+    QStringList column(int col) const { return Driver::column(QStringLiteral("MSFGrid"), col); }
     QStringList names() const { return column(2); }
 
-    void click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
     void option(const QString& name) const
     {
         tabs()->setCurrentIndex(ListPage);
@@ -177,8 +88,7 @@ struct Win {
     void clickRow(int row) const
     {
         tabs()->setCurrentIndex(ListPage);
-        const QRect rect = grid()->visualRect(grid()->model()->index(row - 1, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
+        Driver::clickRow(QStringLiteral("MSFGrid"), row);
     }
     void openLaw(const QString& name) const
     {
@@ -186,37 +96,13 @@ struct Win {
         QVERIFY2(row > 0, qPrintable(name));
         clickRow(row);
     }
-    void set(const QString& name, const QString& text) const
-    {
-        QWidget* box = c(name);
-        if (auto* l = qobject_cast<QLineEdit*>(box))
-            l->setText(text);
-        else if (auto* cb = qobject_cast<QComboBox*>(box))
-            cb->setEditText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-            p->setPlainText(text);
-    }
+    // Types into a box on the page that holds it.
     void type(const QString& name, const QString& text) const
     {
         QWidget* box = c(name);
         tabs()->setCurrentIndex(box == lawText() ? ContentPage : box->objectName() == "TxtNrbc" ? SupplementPage
                                                                                                 : tabs()->currentIndex());
-        box->setFocus();
-        QWidget* target = box;
-        if (auto* cb = qobject_cast<QComboBox*>(box)) {
-            cb->clearEditText();
-            target = cb->lineEdit();
-        } else if (auto* l = qobject_cast<QLineEdit*>(box)) {
-            l->clear();
-        }
-        test::type(target, text);
-    }
-    void enter(const QString& name) const
-    {
-        QWidget* box = c(name);
-        if (auto* cb = qobject_cast<QComboBox*>(box))
-            box = cb->lineEdit();
-        test::pressEnter(box);
+        Driver::type(name, text);
     }
     // Every box of a law: 总类, 细类, 名称, 颁布时间, 执行时间, 内容, 补充.
     void fill(const QStringList& boxes) const

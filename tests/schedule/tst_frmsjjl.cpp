@@ -488,16 +488,10 @@ void TestFrmSjjl::keys()
     QFETCH(QString, message);
     test::TestEnv env;
     Window w;
-    QWidget* box = w.c(field);
-    const bool isCheck = qobject_cast<QCheckBox*>(box);
+    const bool isCheck = qobject_cast<QCheckBox*>(w.c(field));
     if (!isCheck)
         w.set(field, before);
-    box->setFocus();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        p->moveCursor(QTextCursor::End);
-    else if (auto* l = qobject_cast<QLineEdit*>(box))
-        l->end(false);
-    QTest::keyClick(box, Qt::Key(key));
+    w.pressAtEnd(field, key);
     if (!isCheck)
         QCOMPARE(w.text(field), after);
     QCOMPARE(w.focused(), focus);

@@ -267,18 +267,12 @@ void TestFrmSwSeek::keys()
     storeEntry(1, QStringLiteral("一件事"));
     Window w;
     w.click(QStringLiteral("CmdFind")); // the list tab shows
-    QWidget* box = w.c(field);
-    const bool isCheck = qobject_cast<QCheckBox*>(box);
+    const bool isCheck = qobject_cast<QCheckBox*>(w.c(field));
     if (!isCheck)
         w.set(field, before);
     if (field == QStringLiteral("TxtSwnr"))
         w.tabs()->setCurrentIndex(0);
-    box->setFocus();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        p->moveCursor(QTextCursor::End);
-    else if (auto* l = qobject_cast<QLineEdit*>(box))
-        l->end(false);
-    QTest::keyClick(box, Qt::Key(key));
+    w.pressAtEnd(field, key);
     if (!isCheck)
         QCOMPARE(w.text(field), after);
     QCOMPARE(w.focused(), focus);

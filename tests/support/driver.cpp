@@ -41,12 +41,58 @@ void exec(const QString& sql, const QVariantList& params)
     QVERIFY2(d.exec(sql, params), qPrintable(d.error().description));
 }
 
+QStringList joinedRows(const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    for (const QVariantList& row : rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << v.toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QString joinedRow(const QString& sql, const QVariantList& params)
+{
+    const QStringList all = joinedRows(sql, params);
+    return all.isEmpty() ? QStringLiteral("<no row>") : all.first();
+}
+
 QWidget* topLevel(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name && w->isVisible())
             return w;
     return nullptr;
+}
+
+void answerPassword(const QString& password, bool confirm)
+{
+    QWidget* dialog = topLevel(QStringLiteral("FrmJymm"));
+    QVERIFY(dialog);
+    if (confirm) {
+        auto* pass = child<QLineEdit>(dialog, QStringLiteral("TxtPass"));
+        pass->clear();
+        type(pass, password);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("CmdTrue")), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("CmdCane")), Qt::LeftButton);
+    }
+}
+
+Driver::~Driver() { delete w.data(); }
+
+void Driver::open(QWidget* window)
+{
+    w = window;
+    if (!w->isVisible()) {
+        w->resize(w->sizeHint());
+        w->show();
+    }
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("window not active");
 }
 
 QLineEdit* Driver::e(const QString& name) const { return c<QLineEdit>(name); }
@@ -60,6 +106,39 @@ QString Driver::focused() const
     if (f && qobject_cast<QComboBox*>(f->parentWidget()))
         f = f->parentWidget();
     return f ? f->objectName() : QString();
+}
+
+QString Driver::text(const QString& name) const
+{
+    QWidget* box = c(name);
+    if (auto* cb = qobject_cast<QComboBox*>(box))
+        return cb->currentText();
+    if (auto* l = qobject_cast<QLineEdit*>(box))
+        return l->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        return p->toPlainText();
+    return QString();
+}
+
+QString Driver::selected(const QString& name) const
+{
+    QWidget* box = c(name);
+    if (auto* cb = qobject_cast<QComboBox*>(box))
+        return cb->lineEdit()->selectedText();
+    if (auto* l = qobject_cast<QLineEdit*>(box))
+        return l->selectedText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        return p->textCursor().selectedText();
+    return QString();
+}
+
+QStringList Driver::items(const QString& name) const
+{
+    QStringList out;
+    QComboBox* box = combo(name);
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
 }
 
 void Driver::click(const QString& name) const { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
@@ -95,6 +174,17 @@ void Driver::enter(const QString& name) const
     if (auto* cb = qobject_cast<QComboBox*>(box))
         box = cb->lineEdit();
     test::pressEnter(box);
+}
+
+void Driver::pressAtEnd(const QString& name, int key) const
+{
+    QWidget* box = c(name);
+    box->setFocus();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        p->moveCursor(QTextCursor::End);
+    else if (auto* l = qobject_cast<QLineEdit*>(box))
+        l->end(false);
+    QTest::keyClick(box, Qt::Key(key));
 }
 
 QStringList Driver::column(const QString& gridName, int col) const

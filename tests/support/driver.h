@@ -29,9 +29,18 @@ int count(const QString& sql, const QVariantList& params = {});
 QString value(const QString& sql, const QVariantList& params = {});
 // Runs a statement on the working database; a failure fails the test.
 void exec(const QString& sql, const QVariantList& params = {});
+// Every row of a statement as its values joined by '|'.
+QStringList joinedRows(const QString& sql, const QVariantList& params = {});
+// The first row so joined; "<no row>" when there is none.
+QString joinedRow(const QString& sql, const QVariantList& params = {});
 
 // A visible top-level window of that name (a dialog), or nullptr.
 QWidget* topLevel(const QString& name);
+
+// The super-user password the tests store in 密码.
+inline const QString kSuperUser = QStringLiteral("5678");
+// Answers the super-user dialog FrmJymm: types the password and confirms, or cancels.
+void answerPassword(const QString& password, bool confirm = true);
 
 // ---------------------------------------------------------------- a window
 
@@ -39,6 +48,15 @@ QWidget* topLevel(const QString& name);
 class Driver {
 public:
     QPointer<QWidget> w;
+
+    Driver() = default;
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+    // Deletes the window it opened.
+    ~Driver();
+    // Shows the window (sized to its hint, unless it is shown already) and makes it the
+    // active one.
+    void open(QWidget* window);
 
     template <typename T = QWidget>
     T* c(const QString& name) const
@@ -54,6 +72,12 @@ public:
     ui::Grid* grid(const QString& name) const;
     // The name of the control with the focus (an editable combo box stands for its line edit).
     QString focused() const;
+    // The text of a line edit, a combo box (its current text) or a multi-line box.
+    QString text(const QString& name) const;
+    // The selected part of that text.
+    QString selected(const QString& name) const;
+    // The entries of a combo box's list.
+    QStringList items(const QString& name) const;
 
     // Clicks a button.
     void click(const QString& name) const;
@@ -63,6 +87,8 @@ public:
     void type(const QString& name, const QString& text) const;
     // Presses Enter in a box.
     void enter(const QString& name) const;
+    // Focuses a box, puts the caret after its text and presses a key.
+    void pressAtEnd(const QString& name, int key) const;
 
     // A grid column's texts, data rows only.
     QStringList column(const QString& gridName, int col) const;
@@ -77,6 +103,7 @@ public:
 // records what their closing tells it.
 struct FakeMainFrame : ui::MainFrame {
     QList<QList<bool>> calls; // every setCommandsEnabled(query, system, exit, toolbar)
+    QWidget* area = nullptr;  // the work area windows place themselves in, when a test gives one
 
     FakeMainFrame() { ui::setMainFrame(this); }
     ~FakeMainFrame() override { ui::setMainFrame(nullptr); }
@@ -88,7 +115,9 @@ struct FakeMainFrame : ui::MainFrame {
         calls << QList<bool>{query, system, exit, toolbar};
     }
     void showChild(QWidget* window) override { window->show(); }
-    QWidget* frameWidget() override { return nullptr; }
+    QWidget* frameWidget() override { return area; }
+    // The commands' state as the last call left it.
+    QList<bool> commands() const { return calls.isEmpty() ? QList<bool>{} : calls.last(); }
 };
 
 } // namespace test
