@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/seams.h"
+#include "system/profile.h"
 #include "ui/command.h"
 #include "ui/sheet.h"
 
@@ -34,13 +35,14 @@ QVector<Span> spans(const QDate& today, qint64 days)
 // not a whole number.
 bool readHorizon(db::Db& database, std::optional<qint64>& days)
 {
-    return database.forEach(sql::kHorizon, {}, [&](const db::Row& row) {
-        bool isNumber = false;
-        const qint64 value = row.value(0).toLongLong(&isNumber);
-        if (!row.isNull(0) && isNumber)
-            days = value;
+    sys::Settings settings;
+    if (!sys::readSettings(database, settings))
         return false;
-    });
+    bool isNumber = false;
+    const qint64 value = settings.birthday.toLongLong(&isNumber);
+    if (settings.exists && !settings.birthdayNull && isNumber)
+        days = value;
+    return true;
 }
 
 } // namespace

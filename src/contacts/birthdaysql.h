@@ -11,9 +11,6 @@
 
 namespace birthdays::sql {
 
-// The birthday horizon in days: the first 设置 row.
-inline const QString kHorizon = QStringLiteral("SELECT 生日 FROM 设置 ORDER BY rowid LIMIT 1");
-
 // The solar passes leave out the birthdays marked lunar (农历生日): those are listed by the lunar
 // passes below, on the solar day their lunar month and day fall on.
 

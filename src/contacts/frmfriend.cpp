@@ -1,6 +1,7 @@
 #include "contacts/frmfriend.h"
 
 #include "contacts/birthdayreminders.h"
+#include "contacts/friendrows.h"
 #include "contacts/friendsql.h"
 #include "contacts/lunar.h"
 #include "contacts/zodiac.h"
@@ -684,18 +685,8 @@ bool FrmFriend::srqkjy()
 // there stay as they are.
 bool FrmFriend::writeSideRows(db::Db& database, const QString& bookmarkNote)
 {
-    const QString name = friendName();
-    const QString web = trimBlanks(TxtIeAd->text());
-    const QString mail = TxtMail->text();
-    if (!web.isEmpty()) {
-        const QString pages = name + mailsql::kPagesSuffix;
-        if (!database.exec(mailsql::kInsertWebMain, {mailsql::kPersonalPages})
-            || !database.exec(mailsql::kInsertWebSub, {pages})
-            || !database.exec(mailsql::kInsertBookmark,
-                              {mailsql::kPersonalPages, pages, name, web, bookmarkNote, flag(ChkBmsz)}))
-            return false;
-    }
-    return !mail.contains(u'@') || database.exec(mailsql::kInsertMail, {name, mail});
+    return contacts::writeFriendSideRows(database, friendName(), trimBlanks(TxtIeAd->text()), TxtMail->text(),
+                                         flag(ChkBmsz), bookmarkNote);
 }
 
 bool FrmFriend::updateSideRows(db::Db& database)

@@ -1,12 +1,12 @@
 #include "contacts/vcardimport.h"
 
 #include "contacts/birthdayreminders.h"
+#include "contacts/friendrows.h"
 #include "contacts/friendsql.h"
 #include "contacts/vcard.h"
 #include "contacts/zodiac.h"
 #include "db/database.h"
 #include "db/dates.h"
-#include "mail/mailrows.h"
 #include "mail/mimedecode.h"
 #include "platform/seams.h"
 #include "ui/command.h"
@@ -29,8 +29,6 @@
 namespace contacts::vcard {
 
 namespace {
-
-namespace mailsql = mail::sql;
 
 // Empty optional fields are stored as blanks: two for a friend, one for a relative.
 constexpr int kFriendBlanks = 2;
@@ -518,16 +516,8 @@ bool storeCards(db::Db& d, const QVector<ImportedCard>& cards, ImportReport& rep
                 || !birthdays::setLunarMark(d, card.name, relative.at(1).toString(), false))
                 return false;
         // The friend's bookmark and mail-book row, as a friend saved in the contact window gets.
-        const QString web = ui::trimBlanks(card.record.at(13).toString());
-        const QString mailAddress = card.record.at(14).toString();
-        if (!web.isEmpty()) {
-            const QString pages = card.name + mailsql::kPagesSuffix;
-            if (!d.exec(mailsql::kInsertWebMain, {mailsql::kPersonalPages}) || !d.exec(mailsql::kInsertWebSub, {pages})
-                || !d.exec(mailsql::kInsertBookmark,
-                           {mailsql::kPersonalPages, pages, card.name, web, QStringLiteral(" "), card.record.at(16)}))
-                return false;
-        }
-        if (mailAddress.contains(u'@') && !d.exec(mailsql::kInsertMail, {card.name, mailAddress}))
+        if (!writeFriendSideRows(d, card.name, ui::trimBlanks(card.record.at(13).toString()),
+                                 card.record.at(14).toString(), card.record.at(16), QStringLiteral(" ")))
             return false;
         ++report.imported;
     }

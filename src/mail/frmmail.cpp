@@ -4,6 +4,7 @@
 #include "db/dates.h"
 #include "mail/mailsql.h"
 #include "platform/seams.h"
+#include "system/profile.h"
 #include "ui/busy.h"
 #include "ui/command.h"
 #include "ui/grid.h"
@@ -174,10 +175,12 @@ void FrmMail::Qpcls()
     ChkSmtp->setChecked(true);
     LisName->clear();
 
-    QStringList sender;
-    if (ui::readFirstRow(mail::sql::kDefaultSender, {}, sender, ui::ErrorLayout::BInfo) && sender.size() >= 2) {
-        TxtFrom->setText(sender[0]);
-        TxtPwd->setText(sender[1]);
+    // The sender's mailbox and password from the profile.
+    sys::Profile profile;
+    if (ui::runCommand([&profile](db::Db& d) { return sys::readProfile(d, profile); }, ui::ErrorLayout::BInfo)
+        && profile.exists) {
+        TxtFrom->setText(profile.mail);
+        TxtPwd->setText(profile.password);
     }
     lisMail();
     MSFGrid->clearRows();

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "system/profile.h"
 #include "ui/command.h"
 #include "ui/message.h"
 #include "ui/widgets.h"
@@ -83,17 +84,15 @@ Pop3Settings profileDefaults()
 {
     Pop3Settings settings;
     db::Db database;
-    if (!database.ok())
+    sys::Profile profile;
+    if (!database.ok() || !sys::readProfile(database, profile) || !profile.exists)
         return settings;
-    database.forEach(QStringLiteral("SELECT 信箱, 密码 FROM 用户资料"), {}, [&](const db::Row& row) {
-        const QString address = row.text(0).trimmed();
-        settings.account = address;
-        settings.password = row.text(1).trimmed();
-        const qsizetype at = address.indexOf(u'@');
-        if (at >= 0 && at + 1 < address.size())
-            settings.server = QStringLiteral("pop.") + address.mid(at + 1);
-        return false;
-    });
+    const QString address = profile.mail.trimmed();
+    settings.account = address;
+    settings.password = profile.password.trimmed();
+    const qsizetype at = address.indexOf(u'@');
+    if (at >= 0 && at + 1 < address.size())
+        settings.server = QStringLiteral("pop.") + address.mid(at + 1);
     return settings;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// Statements of the mail window (FrmMail): the default sender, the recipients and the log
-// of sent mail (发信).
+// Statements of the mail window (FrmMail): the recipients and the log of sent mail (发信).
+// The default sender comes from the profile (system/profile.h).
 
 #include <QString>
 
 namespace mail::sql {
 
-inline const QString kDefaultSender = QStringLiteral("select 信箱,密码 from 用户资料");
 // The recipients in the table's own order.
 inline const QString kRecipientNames = QStringLiteral("select 名称 from 电子信箱 order by rowid");
 inline const QString kAddressOfName = QStringLiteral("select 信箱 from 电子信箱 where 名称=?");
