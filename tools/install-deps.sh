@@ -8,7 +8,7 @@ packages=(
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxlsxwriter-dev liblunar-date-dev
   libbenchmark-dev libicu-dev
   fonts-noto-cjk
-  python3 python3-openpyxl python3-aiosmtpd dovecot-pop3d
+  python3 python3-openpyxl python3-aiosmtpd dovecot-pop3d radicale
   python3-vobject python3-icalendar libical-dev
 )
 missing=()

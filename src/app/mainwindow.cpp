@@ -5,6 +5,7 @@
 #include "contacts/vcard.h"
 #include "contacts/vcardimport.h"
 #include "schedule/icalexport.h"
+#include "sync/syncengine.h"
 #include "platform/seams.h"
 #include "system/frmpict.h"
 #include "ui/busy.h"
@@ -31,6 +32,8 @@ const QList<QPair<QString, void (*)(QWidget*)>>& exchangeCommands()
         {QStringLiteral("导出通讯录名片(vCard)…"), contacts::vcard::exportFriends},
         {QStringLiteral("导入通讯录名片(vCard)…"), contacts::vcard::importFriends},
         {QStringLiteral("导出行程日历(iCalendar)…"), schedule::ical::exportItinerary},
+        {QStringLiteral("同步设置"), [](QWidget* parent) { davsync::editSettings(parent); }},
+        {QStringLiteral("立即同步"), davsync::syncNow},
     };
     return commands;
 }

@@ -19,10 +19,10 @@ const QString kNoBirthday = QStringLiteral("1900-01-01");
 
 const QString kFriends = QStringLiteral(
     "SELECT 姓名,性别,手机,传呼,宅电,单位,邮编,单电,职务,单地,住址,生日,网址,信箱,补充,标志,提醒"
-    " FROM 亲友资料 WHERE 标志 = 0 OR ? ORDER BY 姓名 COLLATE PINYIN");
+    " FROM 亲友资料 WHERE (标志 = 0 OR ?) AND (? = '' OR 姓名 = ?) ORDER BY 姓名 COLLATE PINYIN");
 const QString kRelatives = QStringLiteral(
     "SELECT 亲友,姓名,关系,性别,手机,传呼,电话,单位,职务,生日,提醒 FROM 亲属资料"
-    " ORDER BY 亲友, 姓名 COLLATE PINYIN");
+    " WHERE ? = '' OR 亲友 = ? ORDER BY 亲友, 姓名 COLLATE PINYIN");
 const QString kHiddenCount = QStringLiteral("SELECT 1 FROM 亲友资料 WHERE 标志 <> 0");
 
 // The labels of a relative's values in its note line, in the order of kRelatives from 关系.
@@ -126,21 +126,21 @@ void Writer::structured(const QString& nameAndParams, const QStringList& compone
         raw(nameAndParams, escaped.join(u';'));
 }
 
-bool friendCards(db::Db& d, bool withHidden, QByteArray& out, int& count)
+bool friendCardList(db::Db& d, bool withHidden, QVector<NamedCard>& out, const QString& only)
 {
     QHash<QString, QStringList> relatives;
-    const bool relativesRead = d.forEach(kRelatives, {}, [&](const db::Row& r) {
+    const bool relativesRead = d.forEach(kRelatives, {only, only}, [&](const db::Row& r) {
         relatives[r.text(0).trimmed()] << relativeLine(r);
         return true;
     });
     if (!relativesRead)
         return false;
 
-    Writer w;
-    count = 0;
-    const bool ok = d.forEach(kFriends, {withHidden ? 1 : 0}, [&](const db::Row& r) {
+    out.clear();
+    return d.forEach(kFriends, {withHidden ? 1 : 0, only, only}, [&](const db::Row& r) {
         auto t = [&](int i) { return r.text(i).trimmed(); };
         const QString name = t(0);
+        Writer w;
         w.begin();
         w.text(QStringLiteral("FN"), name);
         w.structured(QStringLiteral("N"), {name, QString(), QString(), QString(), QString()});
@@ -171,10 +171,19 @@ bool friendCards(db::Db& d, bool withHidden, QByteArray& out, int& count)
         if (r.integer(16))
             w.raw(QStringLiteral("X-VELNORI-REMIND"), QStringLiteral("1"));
         w.end();
-        ++count;
+        out.push_back({name, w.data()});
         return true;
     });
-    out = w.data();
+}
+
+bool friendCards(db::Db& d, bool withHidden, QByteArray& out, int& count)
+{
+    QVector<NamedCard> cards;
+    const bool ok = friendCardList(d, withHidden, cards);
+    out.clear();
+    for (const NamedCard& card : cards)
+        out += card.card;
+    count = int(cards.size());
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QWidget;
 namespace db { class Db; }
@@ -38,6 +39,16 @@ private:
 
 // The prefix of a relative's line in a card's note, and its separators.
 inline const QString kRelativePrefix = QStringLiteral("亲属：");
+
+// One friend's card, by name.
+struct NamedCard {
+    QString name;
+    QByteArray card;
+};
+
+// The card of every ordinary friend, and of the hidden ones too when withHidden, ordered by
+// name; only the friend named `only` when it is given. False when a statement failed.
+bool friendCardList(db::Db& database, bool withHidden, QVector<NamedCard>& out, const QString& only = {});
 
 // The cards of every ordinary friend, and of the hidden ones too when withHidden, ordered by
 // name; count gets the number of cards. False when a statement failed.

@@ -67,6 +67,50 @@ const std::initializer_list<TableSpec> kAddedTables = {
     // Birthdays kept by the Chinese calendar: one row per person, the friend's name and, for a
     // relative, the relative's name (empty for the friend). The birthday itself stays solar.
     {"农历生日", {{"亲友", 'T'}, {"姓名", 'T'}}},
+    // The CardDAV/CalDAV server the friends and the itinerary are kept in step with: its
+    // address, account and password, the address book and calendar used (their addresses),
+    // what is kept in step (0/1), the SHA-256 of a server certificate the user chose to trust,
+    // and each collection's change mark (ctag or sync-token) as last seen whole.
+    {"同步设置", {{"服务器", 'T'}, {"帐号", 'T'}, {"密码", 'T'}, {"通讯录", 'T'}, {"日历", 'T'},
+                  {"同步亲友", 'N'}, {"同步行程", 'N'}, {"证书", 'T'}, {"通讯录标记", 'T'},
+                  {"日历标记", 'T'}}},
+    // Each friend ("亲友": 名称 = 姓名) or itinerary entry ("行程": 时间 and 标题 in 名称)
+    // kept on the server: the resource's path, its ETag, a digest of our record as it was when
+    // both sides last agreed, and the UID the resource carries. An empty ETag marks an upload
+    // not yet confirmed.
+    {"同步对照", {{"类别", 'T'}, {"时间", 'T'}, {"名称", 'T'}, {"地址", 'T'}, {"标签", 'T'},
+                  {"摘要", 'T'}, {"标识", 'T'}}},
+    // When a friend (with its relatives) or an itinerary entry last changed here (UTC), noted
+    // by the triggers below; a conflict goes to the newer change.
+    {"同步修改", {{"类别", 'T'}, {"时间", 'T'}, {"名称", 'T'}, {"修改", 'T'}}},
+};
+
+// Kept with the added tables: the key of 同步修改 and the triggers that fill it, so that every
+// window's change is dated without the windows knowing of it. (Delete, then insert: an
+// outer INSERT OR IGNORE would otherwise turn a replacing insert here into an ignored one.)
+const char* const kAddedIndexesAndTriggers[] = {
+    "CREATE UNIQUE INDEX IF NOT EXISTS tbxg_key ON 同步修改 (类别, 时间, 名称)",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_friend_insert AFTER INSERT ON 亲友资料 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '亲友' AND 时间 = '' AND 名称 = NEW.姓名; "
+    "INSERT INTO 同步修改 VALUES ('亲友', '', NEW.姓名, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_friend_update AFTER UPDATE ON 亲友资料 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '亲友' AND 时间 = '' AND 名称 = NEW.姓名; "
+    "INSERT INTO 同步修改 VALUES ('亲友', '', NEW.姓名, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_relative_insert AFTER INSERT ON 亲属资料 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '亲友' AND 时间 = '' AND 名称 = NEW.亲友; "
+    "INSERT INTO 同步修改 VALUES ('亲友', '', NEW.亲友, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_relative_update AFTER UPDATE ON 亲属资料 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '亲友' AND 时间 = '' AND 名称 = NEW.亲友; "
+    "INSERT INTO 同步修改 VALUES ('亲友', '', NEW.亲友, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_relative_delete AFTER DELETE ON 亲属资料 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '亲友' AND 时间 = '' AND 名称 = OLD.亲友; "
+    "INSERT INTO 同步修改 VALUES ('亲友', '', OLD.亲友, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_entry_insert AFTER INSERT ON 行程计划 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '行程' AND 时间 = NEW.时间 AND 名称 = NEW.标题; "
+    "INSERT INTO 同步修改 VALUES ('行程', NEW.时间, NEW.标题, datetime('now')); END",
+    "CREATE TRIGGER IF NOT EXISTS tbxg_entry_update AFTER UPDATE ON 行程计划 BEGIN "
+    "DELETE FROM 同步修改 WHERE 类别 = '行程' AND 时间 = NEW.时间 AND 名称 = NEW.标题; "
+    "INSERT INTO 同步修改 VALUES ('行程', NEW.时间, NEW.标题, datetime('now')); END",
 };
 
 // Unique keys (a repeated key adds nothing) and plain lookup indexes.
@@ -138,6 +182,8 @@ QStringList addedTableStatements()
     QStringList out;
     for (const TableSpec& t : kAddedTables)
         out << createTable(t, true);
+    for (const char* statement : kAddedIndexesAndTriggers)
+        out << QString::fromUtf8(statement);
     return out;
 }
 
@@ -150,6 +196,8 @@ QStringList schemaStatements()
         out << createTable(t, false);
     for (const char* ix : kIndexes)
         out << QString::fromUtf8(ix);
+    for (const char* statement : kAddedIndexesAndTriggers)
+        out << QString::fromUtf8(statement);
     out << QString::fromUtf8(kGetmailView);
     return out;
 }

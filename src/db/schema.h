@@ -19,8 +19,8 @@ struct TableDef {
 const QVector<TableDef>& tables();
 // CREATE TABLE, CREATE INDEX and CREATE VIEW statements of the whole schema.
 QStringList schemaStatements();
-// CREATE TABLE IF NOT EXISTS for the tables added after the first data files were made;
-// start-up runs them on the working file.
+// CREATE TABLE IF NOT EXISTS for the tables added after the first data files were made, with
+// the index and triggers that come with them; start-up runs them on the working file.
 QStringList addedTableStatements();
 
 // The five lookup tables whose shipped rows are merged into the working database at start.

@@ -14,6 +14,7 @@
 
 #include <libical/ical.h>
 
+#include <functional>
 #include <memory>
 
 namespace schedule::ical {
@@ -21,7 +22,8 @@ namespace schedule::ical {
 namespace {
 
 const QString kEntries = QStringLiteral(
-    "SELECT 时间,标题,地址,内容,提醒 FROM 行程计划 WHERE 标志 = 0 OR ? ORDER BY 时间, 标题");
+    "SELECT 时间,标题,地址,内容,提醒 FROM 行程计划 WHERE (标志 = 0 OR ?)"
+    " AND (? = '' OR (时间 = ? AND 标题 = ?)) ORDER BY 时间, 标题");
 const QString kPrivateExists = QStringLiteral("SELECT 1 FROM 行程计划 WHERE 标志 <> 0");
 
 struct CalendarFree {
@@ -52,9 +54,25 @@ void addText(icalcomponent* event, icalproperty* (*make)(const char*), const QSt
         icalcomponent_add_property(event, make(value.toUtf8().constData()));
 }
 
-} // namespace
+icalcomponent* newCalendar()
+{
+    return icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
+                               icalproperty_new_prodid("-//Velnori//Itinerary//ZH"),
+                               icalproperty_new_calscale("GREGORIAN"), static_cast<void*>(nullptr));
+}
 
-bool itineraryCalendar(db::Db& d, bool withPrivate, QByteArray& out, int& count)
+QByteArray textOf(icalcomponent* calendar)
+{
+    char* text = icalcomponent_as_ical_string_r(calendar);
+    QByteArray out(text);
+    free(text);
+    return out;
+}
+
+// Every ordinary entry (and the private ones when withPrivate) as an event, in date and title
+// order: fn(date as stored, title, event) takes the event over. False when a statement failed.
+bool forEachEvent(db::Db& d, bool withPrivate, const QString& onlyDate, const QString& onlyTitle,
+                  const std::function<void(const QString&, const QString&, icalcomponent*)>& fn)
 {
     int reminderDays = 0;
     if (!d.forEach(sql::kReminderDays, {}, [&](const db::Row& r) {
@@ -62,15 +80,9 @@ bool itineraryCalendar(db::Db& d, bool withPrivate, QByteArray& out, int& count)
             return false;
         }))
         return false;
-
-    std::unique_ptr<icalcomponent, CalendarFree> calendar(icalcomponent_vanew(
-        ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-        icalproperty_new_prodid("-//Velnori//Itinerary//ZH"), icalproperty_new_calscale("GREGORIAN"),
-        static_cast<void*>(nullptr)));
     const icaltimetype stamp = icaltime_from_timet_with_zone(platform::now().toSecsSinceEpoch(), 0,
                                                              icaltimezone_get_utc_timezone());
-    count = 0;
-    const bool ok = d.forEach(kEntries, {withPrivate ? 1 : 0}, [&](const db::Row& r) {
+    return d.forEach(kEntries, {withPrivate ? 1 : 0, onlyDate, onlyDate, onlyTitle}, [&](const db::Row& r) {
         const QDate day = db::fromSqlDate(r.text(0));
         if (!day.isValid())
             return true;
@@ -94,14 +106,34 @@ bool itineraryCalendar(db::Db& d, bool withPrivate, QByteArray& out, int& count)
             icalcomponent_add_property(alarm, icalproperty_new_description(r.text(1).trimmed().toUtf8().constData()));
             icalcomponent_add_component(event, alarm);
         }
-        icalcomponent_add_component(calendar.get(), event);
-        ++count;
+        fn(r.text(0), r.text(1), event);
         return true;
     });
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    out = QByteArray(text);
-    free(text);
+}
+
+} // namespace
+
+bool itineraryCalendar(db::Db& d, bool withPrivate, QByteArray& out, int& count)
+{
+    std::unique_ptr<icalcomponent, CalendarFree> calendar(newCalendar());
+    count = 0;
+    const bool ok = forEachEvent(d, withPrivate, {}, {}, [&](const QString&, const QString&, icalcomponent* event) {
+        icalcomponent_add_component(calendar.get(), event);
+        ++count;
+    });
+    out = textOf(calendar.get());
     return ok;
+}
+
+bool itineraryEvents(db::Db& d, bool withPrivate, QVector<EntryEvent>& out, const QString& onlyDate,
+                     const QString& onlyTitle)
+{
+    out.clear();
+    return forEachEvent(d, withPrivate, onlyDate, onlyTitle, [&](const QString& date, const QString& title, icalcomponent* event) {
+        std::unique_ptr<icalcomponent, CalendarFree> calendar(newCalendar());
+        icalcomponent_add_component(calendar.get(), event);
+        out.push_back({date, title, textOf(calendar.get())});
+    });
 }
 
 namespace {
