@@ -100,8 +100,8 @@ private:
 
 bool PartSync::dbFailed()
 {
-    d.rollback();
     error = d.error().description;
+    d.rollback();
     return false;
 }
 
@@ -353,6 +353,8 @@ bool PartSync::download(const QString& path, int depth)
     const QByteArray digestBefore = local.value(hereKey).digest;
     const bool changedHere = here && (!link || digestBefore != link->digest);
     const bool restored = link && !here && !link->etag.isEmpty();
+    // Read before the record is written anew, which notes a change of its own.
+    const QDateTime hereAt = changedHere ? changedAt(hereKey) : QDateTime();
 
     QVariantList before;
     if ((here && !side.stored(d, hereKey, before)) || !d.begin())
@@ -380,7 +382,6 @@ bool PartSync::download(const QString& path, int depth)
     }
 
     // Changed on both sides: the newer change wins, the other is kept in the winner's notes.
-    const QDateTime hereAt = changedAt(hereKey);
     const QDateTime thereAt = remote.value(path).modified;
     const bool thereWins = !hereAt.isValid() || !thereAt.isValid() || thereAt >= hereAt;
     Key winner = parsed.key;

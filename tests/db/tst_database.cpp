@@ -62,6 +62,9 @@ void TstDatabase::schema_hasEveryTableWithColumnsInOrder()
         {"网细", "网细"},
         {"收信设置", "服务器 端口 安全 帐号 密码 证书"},
         {"农历生日", "亲友 姓名"},
+        {"同步设置", "服务器 帐号 密码 通讯录 日历 同步亲友 同步行程 证书 通讯录标记 日历标记"},
+        {"同步对照", "类别 时间 名称 地址 标签 摘要 标识"},
+        {"同步修改", "类别 时间 名称 修改"},
     };
     test::TestEnv env;
     Db d(env.workingDb());

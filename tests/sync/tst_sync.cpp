@@ -231,6 +231,359 @@ private slots:
         QCOMPARE(localData(), before);
         QCOMPARE(serverItems(QStringLiteral("u1"), kBook), cards);
     }
+
+    // A change, or a new record, on one side arrives on the other; nothing is doubled and the
+    // next sync has nothing left to do.
+    void changeArrives_data()
+    {
+        QTest::addColumn<bool>("friendRecord");
+        QTest::addColumn<QString>("step");
+        for (const bool friendRecord : {true, false})
+            for (const char* step : {"changed here", "changed there", "new there"})
+                QTest::newRow(qPrintable((friendRecord ? QStringLiteral("friend ") : QStringLiteral("entry "))
+                                         + QString::fromLatin1(step)))
+                    << friendRecord << QString::fromLatin1(step);
+    }
+    void changeArrives()
+    {
+        QFETCH(bool, friendRecord);
+        QFETCH(QString, step);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u2");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        useServer(user);
+        syncOnce();
+
+        if (step == u"changed here") {
+            if (friendRecord)
+                exec(QStringLiteral("UPDATE 亲友资料 SET 手机 = '13911112222' WHERE 姓名 = '张伟'"));
+            else
+                exec(QStringLiteral("UPDATE 行程计划 SET 地址 = '五楼大厅' WHERE 标题 = '年终总结会'"));
+        } else if (step == u"changed there") {
+            if (friendRecord)
+                editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("13800000001"), QStringLiteral("13911112222"));
+            else
+                editOnServer(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"), QStringLiteral("三楼会议室"),
+                             QStringLiteral("五楼大厅"));
+        } else if (friendRecord) {
+            putOnServer(user, kBook, QStringLiteral("phone-1.vcf"),
+                        QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN:赵敏\r\nN:赵;敏;;;\r\n"
+                                       "TEL;TYPE=CELL:13700000000\r\nEMAIL:zhao@example.com\r\nEND:VCARD\r\n"));
+        } else {
+            putOnServer(user, kCalendar, QStringLiteral("phone-2.ics"),
+                        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+                                       "UID:phone-2\r\nDTSTAMP:20261201T080000Z\r\nDTSTART;VALUE=DATE:20261230\r\n"
+                                       "SUMMARY:新年音乐会\r\nLOCATION:大剧院\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                                       "TRIGGER:-P1D\r\nDESCRIPTION:新年音乐会\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                                       "END:VCALENDAR\r\n"));
+        }
+        davsync::Summary s = syncOnce();
+        const bool here = step == u"changed here";
+        QCOMPARE(s.sent, here ? 1 : 0);
+        QCOMPARE(s.received, here ? 0 : 1);
+        QVERIFY(s.conflicts.isEmpty() && s.refused.isEmpty());
+
+        if (step == u"new there") {
+            if (friendRecord) {
+                QCOMPARE(value(QStringLiteral("SELECT 手机 FROM 亲友资料 WHERE 姓名 = '赵敏'")), QStringLiteral("13700000000"));
+                QCOMPARE(value(QStringLiteral("SELECT 信箱 FROM 电子信箱 WHERE 名称 = '赵敏'")), QStringLiteral("zhao@example.com"));
+            } else {
+                QCOMPARE(value(QStringLiteral("SELECT 地址 || '|' || 提醒 || '|' || 标志 FROM 行程计划 WHERE 时间 = '2026-12-30'"
+                                              " AND 标题 = '新年音乐会'")),
+                         QStringLiteral("大剧院|1|0"));
+            }
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照 WHERE 地址 LIKE '%phone-%' AND 标签 <> ''")), 1);
+        } else if (friendRecord) {
+            QCOMPARE(value(QStringLiteral("SELECT 手机 FROM 亲友资料 WHERE 姓名 = '张伟'")), QStringLiteral("13911112222"));
+            QVERIFY(serverItem(user, kBook, QStringLiteral("FN:张伟")).contains(QStringLiteral("13911112222")));
+        } else {
+            QCOMPARE(value(QStringLiteral("SELECT 地址 FROM 行程计划 WHERE 标题 = '年终总结会'")), QStringLiteral("五楼大厅"));
+            QVERIFY(serverItem(user, kCalendar, QStringLiteral("SUMMARY:年终总结会")).contains(QStringLiteral("五楼大厅")));
+        }
+        const int extra = step == u"new there" ? 1 : 0;
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 1 + (friendRecord ? extra : 0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 1 + (friendRecord ? 0 : extra));
+        QCOMPARE(serverItems(user, kBook).size(), 1 + (friendRecord ? extra : 0));
+        QCOMPARE(serverItems(user, kCalendar).size(), 1 + (friendRecord ? 0 : extra));
+
+        s = syncOnce();
+        QCOMPARE(s.sent + s.received + s.deletedHere + s.deletedThere, 0);
+    }
+
+    // A deletion on one side arrives on the other: a friend goes with its relatives and its
+    // mail-book row.
+    void deletionArrives_data()
+    {
+        QTest::addColumn<bool>("friendRecord");
+        QTest::addColumn<bool>("deletedHere");
+        QTest::newRow("friend deleted here") << true << true;
+        QTest::newRow("friend deleted there") << true << false;
+        QTest::newRow("entry deleted here") << false << true;
+        QTest::newRow("entry deleted there") << false << false;
+    }
+    void deletionArrives()
+    {
+        QFETCH(bool, friendRecord);
+        QFETCH(bool, deletedHere);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u3");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"), 0, QStringLiteral("zhang@example.com"));
+        exec(QStringLiteral("INSERT INTO 电子信箱 VALUES ('张伟', 'zhang@example.com')"));
+        exec(QStringLiteral("INSERT INTO 亲属资料 VALUES ('张伟','张小伟','男','儿子',' ',' ',' ',' ',' ','2015-06-01','双子座',0)"));
+        addFriend(QStringLiteral("李娜"), QStringLiteral("13800000002"));
+        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        addEntry(QStringLiteral("2026-12-24"), QStringLiteral("平安夜聚餐"), QStringLiteral("老地方"));
+        useServer(user);
+        syncOnce();
+
+        if (deletedHere) {
+            if (friendRecord)
+                exec(QStringLiteral("DELETE FROM 亲友资料 WHERE 姓名 = '张伟'"));
+            else
+                exec(QStringLiteral("DELETE FROM 行程计划 WHERE 标题 = '年终总结会'"));
+        } else {
+            QString name;
+            serverItem(user, friendRecord ? kBook : kCalendar,
+                       friendRecord ? QStringLiteral("FN:张伟") : QStringLiteral("SUMMARY:年终总结会"), &name);
+            deleteOnServer(user, friendRecord ? kBook : kCalendar, name);
+        }
+        const davsync::Summary s = syncOnce();
+        QCOMPARE(s.deletedThere, deletedHere ? 1 : 0);
+        QCOMPARE(s.deletedHere, deletedHere ? 0 : 1);
+        QCOMPARE(s.sent + s.received, 0);
+
+        if (friendRecord) {
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料 WHERE 姓名 = '张伟'")), 0);
+            QVERIFY(serverItem(user, kBook, QStringLiteral("FN:张伟")).isEmpty());
+            QVERIFY(!serverItem(user, kBook, QStringLiteral("FN:李娜")).isEmpty());
+            if (!deletedHere) {
+                QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲属资料 WHERE 亲友 = '张伟'")), 0);
+                QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 电子信箱 WHERE 名称 = '张伟'")), 0);
+            }
+        } else {
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划 WHERE 标题 = '年终总结会'")), 0);
+            QVERIFY(serverItem(user, kCalendar, QStringLiteral("SUMMARY:年终总结会")).isEmpty());
+            QVERIFY(!serverItem(user, kCalendar, QStringLiteral("SUMMARY:平安夜聚餐")).isEmpty());
+        }
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照")), 3);
+    }
+
+    // Changed on both sides: the newer change wins on both sides, and the other version is
+    // kept in the winner's notes here and there.
+    void conflictGoesToNewerChange_data()
+    {
+        QTest::addColumn<bool>("friendRecord");
+        QTest::addColumn<bool>("newerHere");
+        QTest::newRow("friend, newer here") << true << true;
+        QTest::newRow("friend, newer there") << true << false;
+        QTest::newRow("entry, newer here") << false << true;
+        QTest::newRow("entry, newer there") << false << false;
+    }
+    void conflictGoesToNewerChange()
+    {
+        QFETCH(bool, friendRecord);
+        QFETCH(bool, newerHere);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u4");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        useServer(user);
+        syncOnce();
+
+        const QString mine = friendRecord ? QStringLiteral("13911111111") : QStringLiteral("本机写的地点");
+        const QString theirs = friendRecord ? QStringLiteral("13922222222") : QStringLiteral("手机写的地点");
+        if (friendRecord) {
+            exec(QStringLiteral("UPDATE 亲友资料 SET 手机 = ? WHERE 姓名 = '张伟'"), {mine});
+            editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("13800000001"), theirs);
+        } else {
+            exec(QStringLiteral("UPDATE 行程计划 SET 地址 = ? WHERE 标题 = '年终总结会'"), {mine});
+            editOnServer(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"), QStringLiteral("三楼会议室"), theirs);
+        }
+        // When the change here was made: long before, or long after, the one on the server.
+        exec(QStringLiteral("UPDATE 同步修改 SET 修改 = ?"),
+             {newerHere ? QStringLiteral("2100-01-01 00:00:00") : QStringLiteral("2000-01-01 00:00:00")});
+
+        const davsync::Summary s = syncOnce();
+        QCOMPARE(s.conflicts.size(), 1);
+        QVERIFY2(s.conflicts.constFirst().contains(newerHere ? QStringLiteral("采用了较新的本机版本")
+                                                             : QStringLiteral("采用了较新的服务器版本")),
+                 qPrintable(s.conflicts.constFirst()));
+        const QString winner = newerHere ? mine : theirs;
+        const QString loser = newerHere ? theirs : mine;
+        const QString field = friendRecord ? QStringLiteral("SELECT 手机 || '|' || 补充 FROM 亲友资料 WHERE 姓名 = '张伟'")
+                                           : QStringLiteral("SELECT 地址 || '|' || 内容 FROM 行程计划 WHERE 标题 = '年终总结会'");
+        const QStringList stored = value(field).split(u'|');
+        QCOMPARE(stored.value(0), winner);
+        QVERIFY2(stored.value(1).contains(loser) && stored.value(1).contains(QStringLiteral("同步冲突")),
+                 qPrintable(stored.value(1)));
+        const QString onServer = friendRecord ? serverItem(user, kBook, QStringLiteral("FN:张伟"))
+                                              : serverItem(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"));
+        QVERIFY2(onServer.contains(winner) && onServer.contains(loser), qPrintable(onServer));
+        QCOMPARE(serverItems(user, friendRecord ? kBook : kCalendar).size(), 1);
+
+        const davsync::Summary again = syncOnce();
+        QCOMPARE(again.sent + again.received + again.conflicts.size(), 0);
+    }
+
+    // A sync stopped half-way, an upload whose answer never came, or links lost: the next
+    // sync goes on without doubling anything on either side.
+    void interruptedSyncResumes_data()
+    {
+        QTest::addColumn<QString>("interruption");
+        QTest::newRow("stopped after two steps") << QStringLiteral("stopped");
+        QTest::newRow("uploads not confirmed") << QStringLiteral("unconfirmed");
+        QTest::newRow("links lost") << QStringLiteral("lost");
+    }
+    void interruptedSyncResumes()
+    {
+        QFETCH(QString, interruption);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u5");
+        clearServer(user);
+        for (int i = 1; i <= 4; ++i)
+            addFriend(QStringLiteral("朋友%1号").arg(i), QStringLiteral("1380000000%1").arg(i));
+        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        addEntry(QStringLiteral("2026-12-24"), QStringLiteral("平安夜聚餐"), QStringLiteral("老地方"));
+        useServer(user);
+        int sent = 0;
+        if (interruption == u"stopped") {
+            const davsync::Summary first = syncOnce([](int done, int) { return done < 2; });
+            QVERIFY(first.interrupted);
+            QCOMPARE(first.sent, 2);
+            sent = first.sent;
+        } else {
+            sent = syncOnce().sent;
+            if (interruption == u"unconfirmed")
+                exec(QStringLiteral("UPDATE 同步对照 SET 标签 = '', 摘要 = ''"));
+            else
+                exec(QStringLiteral("DELETE FROM 同步对照"));
+        }
+        const davsync::Summary s = syncOnce();
+        QVERIFY(!s.interrupted);
+        QCOMPARE(sent + s.sent, 6);
+        QVERIFY(s.conflicts.isEmpty() && s.refused.isEmpty());
+        QCOMPARE(s.received, 0);
+        QCOMPARE(serverItems(user, kBook).size(), 4);
+        QCOMPARE(serverItems(user, kCalendar).size(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照 WHERE 标签 <> ''")), 6);
+        const davsync::Summary again = syncOnce();
+        QCOMPARE(again.sent + again.received + again.conflicts.size(), 0);
+    }
+
+    // A server that cannot be used changes nothing here; once it can, the sync goes on.
+    void faultsLeaveDataAlone_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("server down") << QStringLiteral("down");
+        QTest::newRow("wrong password") << QStringLiteral("password");
+        QTest::newRow("certificate not trusted") << QStringLiteral("certificate");
+    }
+    void faultsLeaveDataAlone()
+    {
+        QFETCH(QString, fault);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u6");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        davsync::Settings s;
+        s.server = peer.url(fault == u"certificate");
+        s.account = user;
+        s.password = fault == u"password" ? QStringLiteral("wrong") : QStringLiteral("secret");
+        if (fault == u"down") {
+            // A port nothing listens on any more.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            s.server = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+            closed.close();
+        }
+        {
+            db::Db d;
+            QVERIFY(davsync::writeSettings(d, s));
+        }
+        const QString before = localData();
+        davsync::Summary summary;
+        davsync::SyncEngine engine;
+        QVERIFY(!engine.run(summary));
+        QVERIFY(!engine.error().isEmpty());
+        QCOMPARE(engine.accountRefused(), fault == u"password");
+        QCOMPARE(engine.untrustedCertificate(), fault == u"certificate" ? peer.fingerprint : QString());
+        QCOMPARE(localData(), before);
+        QCOMPARE(serverItems(user, kBook).size(), 0);
+
+        // Put right: the server address, the password, or the certificate trusted.
+        s.server = peer.url(fault == u"certificate");
+        s.password = QStringLiteral("secret");
+        s.trustedCertificate = fault == u"certificate" ? peer.fingerprint : QString();
+        {
+            db::Db d;
+            QVERIFY(davsync::writeSettings(d, s));
+        }
+        QCOMPARE(syncOnce().sent, 2);
+        QCOMPARE(serverItems(user, kBook).size(), 1);
+    }
+
+    // A card the server holds that cannot become a friend here (a one-character name), and
+    // an event without a usable title: reported, nothing here changed, the rest synced.
+    void recordsWeCannotMapAreReported()
+    {
+        test::TestEnv env;
+        const QString user = QStringLiteral("u7");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        useServer(user);
+        syncOnce();
+        editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("FN:张伟"), QStringLiteral("FN:张"));
+        putOnServer(user, kBook, QStringLiteral("phone-3.vcf"),
+                    QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-3\r\nFN:钱多多\r\n"
+                                   "TEL;TYPE=CELL:13600000000\r\nEND:VCARD\r\n"));
+        putOnServer(user, kCalendar, QStringLiteral("phone-4.ics"),
+                    QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+                                   "UID:phone-4\r\nDTSTAMP:20261201T080000Z\r\nDTSTART:20261230T100000Z\r\n"
+                                   "SUMMARY:会\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        const QString friendBefore = value(QStringLiteral("SELECT group_concat(手机 || 补充) FROM 亲友资料 WHERE 姓名 = '张伟'"));
+        const davsync::Summary s = syncOnce();
+        QCOMPARE(s.refused.size(), 2);
+        QVERIFY2(s.refused.join(u'\n').contains(QStringLiteral("张：姓名少于2个字")), qPrintable(s.refused.join(u'\n')));
+        QCOMPARE(s.received, 1);
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(手机 || 补充) FROM 亲友资料 WHERE 姓名 = '张伟'")), friendBefore);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 0);
+    }
+
+    // The menu command asks whether to trust a certificate no authority signed; only a yes
+    // stores its fingerprint and syncs.
+    void untrustedCertificateIsAsked_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("trusted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void untrustedCertificateIsAsked()
+    {
+        QFETCH(bool, trusted);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u8");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        useServer(user, QStringLiteral("secret"), true);
+        env.messages.answer(trusted ? ui::Answer::Yes : ui::Answer::No);
+        davsync::syncNow(nullptr);
+        QVERIFY(env.messages.shown.value(0).text.contains(peer.fingerprint));
+        QCOMPARE(value(QStringLiteral("SELECT 证书 FROM 同步设置")), trusted ? peer.fingerprint : QString());
+        QCOMPARE(serverItems(user, kBook).size(), trusted ? 1 : 0);
+        if (trusted)
+            QVERIFY2(env.messages.last().text.contains(QStringLiteral("发送 1 条，接收 0 条，冲突 0 条")),
+                     qPrintable(env.messages.last().text));
+        else
+            QCOMPARE(env.messages.shown.size(), 1);
+    }
 };
 
 QTEST_MAIN(TstSync)
