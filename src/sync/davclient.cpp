@@ -70,6 +70,7 @@ DavReply DavClient::send(const QByteArray& verb, const QUrl& url, const QByteArr
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.body = reply->readAll();
     out.etag = reply->rawHeader("ETag");
+    out.lastModified = reply->rawHeader("Last-Modified");
     if (out.status == 0) {
         if (!untrusted.isEmpty())
             m_untrusted = untrusted;

@@ -19,6 +19,7 @@ struct DavReply {
     int status = 0;     // the HTTP status; 0 when no answer came
     QByteArray body;
     QByteArray etag;    // the ETag header, quotes included
+    QByteArray lastModified; // the Last-Modified header
     QString error;      // what went wrong on the way, for the user
     bool ok() const { return status >= 200 && status < 300; }
 };

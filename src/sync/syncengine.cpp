@@ -382,7 +382,10 @@ bool PartSync::download(const QString& path, int depth)
     }
 
     // Changed on both sides: the newer change wins, the other is kept in the winner's notes.
-    const QDateTime thereAt = remote.value(path).modified;
+    // The time the copy just read was last changed; the listing's when the answer names none.
+    QDateTime thereAt = httpTime(QString::fromLatin1(reply.lastModified));
+    if (!thereAt.isValid())
+        thereAt = remote.value(path).modified;
     const bool thereWins = !hereAt.isValid() || !thereAt.isValid() || thereAt >= hereAt;
     Key winner = parsed.key;
     if (thereWins) {

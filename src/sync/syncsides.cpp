@@ -22,6 +22,10 @@ namespace {
 namespace friendsql = contacts::sql;
 namespace mailsql = mail::sql;
 
+// A friend and its relatives: the relative's name (empty for the friend) and the birthday.
+const QString kPersonsOf = QStringLiteral(
+    "SELECT '', 生日 FROM 亲友资料 WHERE 姓名 = ?1 UNION ALL SELECT 姓名, 生日 FROM 亲属资料 WHERE 亲友 = ?1");
+
 // The longest notes the windows take: a friend's 补充, an entry's 内容.
 constexpr int kFriendNotesMax = 1000;
 constexpr int kEntryContentMax = 3000;
@@ -167,14 +171,35 @@ bool FriendSide::apply(db::Db& d, const Parsed& p, const std::optional<Key>& old
     if (old && !sameName && !remove(d, *old))
         return false;
     // The record and its relatives are written anew; the bookmark and mail-book rows are
-    // kept and brought up to date, as the contact window's edit does.
-    if (!existing.isEmpty()
-        && (!d.exec(friendsql::kDeleteFriend, {name}) || !d.exec(friendsql::kDeleteFriendRelatives, {name})))
-        return false;
+    // kept and brought up to date, as the contact window's edit does. A card knows nothing of
+    // lunar birthdays: a person's lunar mark stays while the birthday stays the same.
+    QVector<std::pair<QString, QString>> lunar; // (relative's name, or empty for the friend; birthday)
+    if (!existing.isEmpty()) {
+        db::Rows persons;
+        if (!d.query(kPersonsOf, {name}, persons))
+            return false;
+        for (const QVariantList& person : std::as_const(persons)) {
+            bool marked = false;
+            if (!birthdays::lunarMarked(d, name, person.at(0).toString(), marked))
+                return false;
+            if (marked)
+                lunar.push_back({person.at(0).toString(), person.at(1).toString()});
+        }
+        if (!d.exec(friendsql::kDeleteFriend, {name}) || !d.exec(friendsql::kDeleteFriendRelatives, {name}))
+            return false;
+    }
     contacts::vcard::ImportReport report;
-    contacts::vcard::ImportedCard card = p.card;
-    if (!contacts::vcard::storeCards(d, {card}, report))
+    if (!contacts::vcard::storeCards(d, {p.card}, report))
         return false;
+    for (const auto& [relative, birthday] : std::as_const(lunar)) {
+        const bool same = relative.isEmpty()
+            ? p.record.at(11).toString() == birthday
+            : std::any_of(p.card.relatives.cbegin(), p.card.relatives.cend(), [&](const QVariantList& r) {
+                  return r.at(1).toString() == relative && r.at(9).toString() == birthday;
+              });
+        if (same && !birthdays::setLunarMark(d, name, relative, true))
+            return false;
+    }
     const QString web = ui::trimBlanks(p.record.at(13).toString());
     const QString mailAddress = p.record.at(14).toString().trimmed();
     return (web.isEmpty() || d.exec(mailsql::kUpdateBookmark, {web, 0, name + mailsql::kPagesSuffix}))

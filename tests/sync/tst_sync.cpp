@@ -8,7 +8,10 @@
 #include "sync/syncengine.h"
 #include "sync/syncsettings.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QSslCertificate>
@@ -253,6 +256,8 @@ private slots:
         clearServer(user);
         addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
         addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        // A birthday kept by the Chinese calendar: a card knows nothing of it, the mark stays.
+        exec(QStringLiteral("INSERT INTO 农历生日 VALUES ('张伟', '')"));
         useServer(user);
         syncOnce();
 
@@ -302,6 +307,7 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT 地址 FROM 行程计划 WHERE 标题 = '年终总结会'")), QStringLiteral("五楼大厅"));
             QVERIFY(serverItem(user, kCalendar, QStringLiteral("SUMMARY:年终总结会")).contains(QStringLiteral("五楼大厅")));
         }
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 农历生日 WHERE 亲友 = '张伟' AND 姓名 = ''")), 1);
         const int extra = step == u"new there" ? 1 : 0;
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 1 + (friendRecord ? extra : 0));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 1 + (friendRecord ? 0 : extra));
@@ -555,6 +561,126 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT group_concat(手机 || 补充) FROM 亲友资料 WHERE 姓名 = '张伟'")), friendBefore);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 0);
+    }
+
+    // The server's copy changes between the listing and the upload: the upload is refused
+    // (412), the server's version is read, and the conflict goes by the rule.
+    void uploadRefusedAsStaleBecomesConflict()
+    {
+        test::TestEnv env;
+        const QString user = QStringLiteral("u7");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        useServer(user);
+        syncOnce();
+        exec(QStringLiteral("UPDATE 亲友资料 SET 手机 = '13911111111' WHERE 姓名 = '张伟'"));
+        exec(QStringLiteral("UPDATE 同步修改 SET 修改 = '2000-01-01 00:00:00'"));
+        bool edited = false;
+        const davsync::Summary s = syncOnce([&](int, int) {
+            if (!edited)
+                editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("13800000001"),
+                             QStringLiteral("13922222222"));
+            edited = true;
+            return true;
+        });
+        QCOMPARE(s.conflicts.size(), 1);
+        QVERIFY2(s.conflicts.constFirst().contains(QStringLiteral("采用了较新的服务器版本")), qPrintable(s.conflicts.constFirst()));
+        QCOMPARE(value(QStringLiteral("SELECT 手机 FROM 亲友资料 WHERE 姓名 = '张伟'")), QStringLiteral("13922222222"));
+        QVERIFY(value(QStringLiteral("SELECT 补充 FROM 亲友资料 WHERE 姓名 = '张伟'")).contains(QStringLiteral("13911111111")));
+        const QString onServer = serverItem(user, kBook, QStringLiteral("FN:张伟"));
+        QVERIFY2(onServer.contains(QStringLiteral("13922222222")) && onServer.contains(QStringLiteral("13911111111")),
+                 qPrintable(onServer));
+        QCOMPARE(serverItems(user, kBook).size(), 1);
+    }
+
+    // An address book emptied on the server would take every friend here with it: asked
+    // first; "no" puts them back on the server.
+    void emptiedCollectionIsAsked_data()
+    {
+        QTest::addColumn<bool>("deleteHere");
+        QTest::newRow("yes: deleted here too") << true;
+        QTest::newRow("no: uploaded again") << false;
+    }
+    void emptiedCollectionIsAsked()
+    {
+        QFETCH(bool, deleteHere);
+        test::TestEnv env;
+        const QString user = QStringLiteral("u8");
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        addFriend(QStringLiteral("李娜"), QStringLiteral("13800000002"));
+        useServer(user);
+        syncOnce();
+        for (const QString& name : serverItems(user, kBook).keys())
+            deleteOnServer(user, kBook, name);
+        env.messages.answer(deleteHere ? ui::Answer::Yes : ui::Answer::No);
+        const davsync::Summary s = syncOnce();
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.last().text.contains(QStringLiteral("服务器上的通讯录是空的")));
+        QCOMPARE(s.deletedHere, deleteHere ? 2 : 0);
+        QCOMPARE(s.sent, deleteHere ? 0 : 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), deleteHere ? 0 : 2);
+        QCOMPARE(serverItems(user, kBook).size(), deleteHere ? 0 : 2);
+    }
+
+    // Another address book, server or account: the links of that part are dropped, so the
+    // records here are not taken for deleted there; the other part keeps its links.
+    void changedCollectionStartsAfresh()
+    {
+        test::TestEnv env;
+        db::Db d;
+        davsync::Settings s;
+        s.server = peer.url();
+        s.account = QStringLiteral("u1");
+        s.addressBook = peer.url() + QStringLiteral("u1/a/");
+        s.calendar = peer.url() + QStringLiteral("u1/b/");
+        QVERIFY(davsync::writeSettings(d, s));
+        exec(QStringLiteral("INSERT INTO 同步对照 VALUES ('亲友', '', '张伟', '/u1/a/1.vcf', '\"1\"', 'x', 'u')"));
+        exec(QStringLiteral("INSERT INTO 同步对照 VALUES ('行程', '2026-12-20', '年终总结会', '/u1/b/1.ics', '\"1\"', 'x', 'u')"));
+        s.password = QStringLiteral("new");
+        QVERIFY(davsync::writeSettings(d, s));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照")), 2);
+        s.addressBook = peer.url() + QStringLiteral("u1/c/");
+        QVERIFY(davsync::writeSettings(d, s));
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(类别) FROM 同步对照")), QStringLiteral("行程"));
+        s.account = QStringLiteral("u2");
+        QVERIFY(davsync::writeSettings(d, s));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照")), 0);
+    }
+
+    // The dialog refuses what cannot be used, each with its message, and stores the rest.
+    void settingsDialogChecks_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("anything");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no server") << "" << "u1" << true << "请输入同步服务器地址";
+        QTest::newRow("no account") << "dav.example.com" << "" << true << "请输入同步帐号";
+        QTest::newRow("nothing chosen") << "dav.example.com" << "u1" << false << "请选择要同步的内容";
+        QTest::newRow("accepted") << "dav.example.com" << "u1" << true << "";
+    }
+    void settingsDialogChecks()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, account);
+        QFETCH(bool, anything);
+        QFETCH(QString, refusal);
+        test::TestEnv env;
+        davsync::FrmTbsz dialog(davsync::Settings{});
+        test::child<QLineEdit>(&dialog, QStringLiteral("TxtServer"))->setText(server);
+        test::child<QLineEdit>(&dialog, QStringLiteral("TxtAccount"))->setText(account);
+        test::child<QLineEdit>(&dialog, QStringLiteral("TxtPassword"))->setText(QStringLiteral("secret"));
+        test::child<QCheckBox>(&dialog, QStringLiteral("ChkFriends"))->setChecked(anything);
+        test::child<QCheckBox>(&dialog, QStringLiteral("ChkItinerary"))->setChecked(false);
+        test::child<QPushButton>(&dialog, QStringLiteral("CmdOk"))->click();
+        QCOMPARE(dialog.result() == QDialog::Accepted, refusal.isEmpty());
+        QCOMPARE(env.messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (refusal.isEmpty()) {
+            const davsync::Settings s = dialog.settings();
+            QCOMPARE(s.server, QStringLiteral("https://dav.example.com"));
+            QVERIFY(s.friends && !s.itinerary);
+        }
     }
 
     // The menu command asks whether to trust a certificate no authority signed; only a yes
