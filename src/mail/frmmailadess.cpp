@@ -138,17 +138,12 @@ void FrmMailAdess::Qpcls()
     LabMasl->clear();
     Txtkhma->clear();
     MSFGrid->clearRows();
-    // The name list: every name in order. A failure is shown once; the grid is then left empty.
-    QVector<QStringList> names;
-    if (!ui::readRows(sql::kAddressBookRows + sql::kAddressBookByName, {}, names, 1))
+    // Every pair is read once. A failure is shown once; the grid is then left empty.
+    ui::TextRows rows(MSFGrid->columnCount());
+    if (!ui::readRows(sql::kAddressBookRows, {}, rows))
         return;
     {
-        const QSignalBlocker blockName(DBCbomc), blockKey(CboPxlb), blockWay(CboPxfs);
-        DBCbomc->clear();
-        for (const QStringList& row : names)
-            DBCbomc->addItem(row.first());
-        DBCbomc->setCurrentIndex(-1);
-        DBCbomc->clearEditText();
+        const QSignalBlocker blockKey(CboPxlb), blockWay(CboPxfs);
         CboPxlb->clear();
         CboPxlb->addItems({kByName, kByAddress});
         CboPxlb->setCurrentIndex(0);
@@ -156,21 +151,31 @@ void FrmMailAdess::Qpcls()
         CboPxfs->addItems({kAscending, kDescending});
         CboPxfs->setCurrentIndex(0);
     }
-    MsfAddkhqk();
+    MsfAddkhqk(std::move(rows));
+    // The grid now shows the names in ascending order: the name list takes them from it.
+    const QSignalBlocker blockName(DBCbomc);
+    DBCbomc->clear();
+    for (int row = 1; row <= MSFGrid->dataRowCount(); ++row)
+        DBCbomc->addItem(MSFGrid->text(row, 0));
+    DBCbomc->setCurrentIndex(-1);
+    DBCbomc->clearEditText();
 }
 
-void FrmMailAdess::MsfAddkhqk()
+void FrmMailAdess::MsfAddkhqk(ui::TextRows rows)
 {
-    MSFGrid->clearRows();
     LabMasl->clear();
-    QString order = CboPxlb->currentText() == kByAddress ? sql::kAddressBookByAddress : sql::kAddressBookByName;
-    if (CboPxfs->currentText() == kDescending)
-        order += sql::kDescending;
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kAddressBookRows + order, {}, rows, 2) || rows.isEmpty())
+    if (rows.isEmpty()) {
+        MSFGrid->clearRows();
         return;
+    }
     LabMasl->setText(QStringLiteral("已经登录 %1 条信箱").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setRows(std::move(rows), sortOrder());
+}
+
+ui::SortOrder FrmMailAdess::sortOrder() const
+{
+    const int column = CboPxlb->currentText() == kByAddress ? 1 : 0;
+    return {{column, true, CboPxfs->currentText() == kDescending}};
 }
 
 void FrmMailAdess::SrnrJy()
@@ -289,8 +294,9 @@ void FrmMailAdess::rowClicked(int row)
 
 void FrmMailAdess::sortChanged()
 {
+    // The rows on show are re-ordered; nothing is read again.
     if (!CboPxlb->currentText().isEmpty() && !CboPxfs->currentText().isEmpty())
-        MsfAddkhqk();
+        MSFGrid->sortRows(sortOrder());
 }
 
 // Enter in the name: a stored name brings its address; the address box is next either way.

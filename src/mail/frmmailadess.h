@@ -6,6 +6,7 @@
 // the bookmark window ("IEMail"); the opener gets control back when it closes.
 
 #include "ui/functionwindow.h"
+#include "ui/sortkeys.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +29,7 @@ private:
 
     // ---- the routines the program's windows share
     void Qpcls();
-    void MsfAddkhqk();
+    void MsfAddkhqk(ui::TextRows rows);
     void SrnrJy();
     void ReadColW();
     void WriteColW();
@@ -44,6 +45,8 @@ private:
 
     QString name() const;
     QString address() const;
+    // The grid's order as the two sort boxes choose it.
+    ui::SortOrder sortOrder() const;
 
     // ---- controls (named as the program names them)
     QComboBox* DBCbomc;

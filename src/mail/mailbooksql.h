@@ -1,16 +1,14 @@
 #pragma once
 // Every statement of the mail address book (电子信箱: 名称, 信箱; one row per 名称). Values
-// are always bound (?); names and addresses sort by pinyin.
+// are always bound (?); names and addresses are ordered by pinyin.
 
 #include <QString>
 
 namespace mail::sql {
 
-// The grid and the name list: every pair, by name or by address, either way.
+// The grid and the name list: every pair, read once as stored; the grid orders them by name
+// or by address, either way, in the order "ORDER BY 名称|信箱 COLLATE PINYIN [DESC]" gives.
 inline const QString kAddressBookRows = QStringLiteral("SELECT 名称, 信箱 FROM 电子信箱");
-inline const QString kAddressBookByName = QStringLiteral(" ORDER BY 名称 COLLATE PINYIN");
-inline const QString kAddressBookByAddress = QStringLiteral(" ORDER BY 信箱 COLLATE PINYIN");
-inline const QString kDescending = QStringLiteral(" DESC");
 
 // The address of one name: the mail window's kAddressOfName (mail/mailsql.h).
 

@@ -314,6 +314,16 @@ void TstFrmMailAdess::sort()
     keyBox->setCurrentText("名称");
     wayBox->setCurrentText("升序");
     QCOMPARE(win.column(0), (QStringList{"李四", "王五", "张三"}));
+    // A new order re-orders the rows on show and reads nothing again; clearing the form does.
+    exec("INSERT INTO 电子信箱 VALUES ('赵六', 'd@x.com')");
+    keyBox->setCurrentText(key);
+    wayBox->setCurrentText(direction);
+    QCOMPARE(win.column(0), names);
+    QCOMPARE(win.names(), (QStringList{"李四", "王五", "张三"}));
+    win.click("CmdQcls");
+    QCOMPARE(win.column(0), (QStringList{"李四", "王五", "张三", "赵六"}));
+    QCOMPARE(win.names(), (QStringList{"李四", "王五", "张三", "赵六"}));
+    QCOMPARE(win.label(), QStringLiteral("已经登录 4 条信箱"));
 }
 
 void TstFrmMailAdess::gridClickAndNameEnter()
@@ -478,7 +488,6 @@ void TstFrmMailAdess::unreadableDatabase()
     const std::function<void()> commands[] = {
         [&] { win.click("CmdSave"); },
         [&] { win.click("CmdDele"); },
-        [&] { win.c<QComboBox>("CboPxfs")->setCurrentIndex(1); },
     };
     for (const auto& command : commands) {
         env.messages.clear();
@@ -492,8 +501,13 @@ void TstFrmMailAdess::unreadableDatabase()
         QCOMPARE(win.address()->text(), QStringLiteral("li@example.com"));
         QVERIFY(!QApplication::overrideCursor());
     }
-    // Closing with the file away reports nothing (widths and purge are housekeeping).
+    // A new order re-orders the rows held: nothing is read, so nothing fails.
     env.messages.clear();
+    win.c<QComboBox>("CboPxfs")->setCurrentIndex(1);
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(win.column(0), QStringList{"张三"});
+    QCOMPARE(win.label(), QStringLiteral("已经登录 1 条信箱"));
+    // Closing with the file away reports nothing (widths and purge are housekeeping).
     win.click("CmdExit");
     QTRY_VERIFY(!win.w);
     QVERIFY(env.messages.shown.isEmpty());
