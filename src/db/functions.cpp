@@ -2,34 +2,25 @@
 
 #include "db/dates.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace db {
 namespace {
-
-const QCollator& collator()
-{
-    thread_local const QCollator c = [] {
-        QCollator col(QLocale(QLocale::Chinese, QLocale::China));
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        col.setNumericMode(false);
-        return col;
-    }();
-    return c;
-}
 
 int collatePinyin(void*, int lenA, const void* a, int lenB, const void* b)
 {
     if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
         return 0;
-    const int c = collator().compare(QString::fromUtf8(static_cast<const char*>(a), lenA),
-                                     QString::fromUtf8(static_cast<const char*>(b), lenB));
-    if (c != 0)
-        return c;
+    if (UCollator* c = pinyinCollator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(c, static_cast<const char*>(a), lenA,
+                                                    static_cast<const char*>(b), lenB, &status);
+        if (U_SUCCESS(status) && r != UCOL_EQUAL)
+            return r == UCOL_LESS ? -1 : 1;
+    }
     const int n = std::memcmp(a, b, size_t(std::min(lenA, lenB)));
     return n != 0 ? n : lenA - lenB;
 }
@@ -48,6 +39,25 @@ void formatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 } // namespace
+
+UCollator* pinyinCollator()
+{
+    struct Closer {
+        void operator()(UCollator* c) const { ucol_close(c); }
+    };
+    thread_local const std::unique_ptr<UCollator, Closer> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("zh", &status);
+        if (U_FAILURE(status))
+            return std::unique_ptr<UCollator, Closer>();
+        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(c, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        return std::unique_ptr<UCollator, Closer>(c);
+    }();
+    return collator.get();
+}
 
 int pinyinCompare(const QString& a, const QString& b)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 struct sqlite3;
+struct UCollator;
 
 namespace db {
 
@@ -18,5 +19,11 @@ QString formatDate(const QString& isoValue, const QString& pattern);
 // The collation's order: Chinese by pinyin, ties broken by the UTF-8 bytes so that two
 // different texts never count as equal (the unique keys stay exact).
 int pinyinCompare(const QString& a, const QString& b);
+
+// The ICU collator behind that order, one per thread: ICU's "zh" rules (pinyin),
+// normalisation on, case ignored (secondary strength), no numeric mode, punctuation not
+// ignored. The lists ordered in memory take their sort keys from it. Null when ICU cannot
+// open it; the texts then keep their byte order.
+UCollator* pinyinCollator();
 
 } // namespace db

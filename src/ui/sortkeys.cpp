@@ -1,5 +1,7 @@
 #include "ui/sortkeys.h"
 
+#include "db/functions.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -9,28 +11,6 @@
 
 namespace ui {
 namespace {
-
-// The collator of the PINYIN collation as QCollator sets it up for Chinese: ICU's "zh"
-// rules (pinyin), normalisation on, case ignored (secondary strength), no numeric mode,
-// punctuation not ignored.
-UCollator* pinyinCollator()
-{
-    struct Closer {
-        void operator()(UCollator* c) const { ucol_close(c); }
-    };
-    thread_local const std::unique_ptr<UCollator, Closer> collator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UCollator* c = ucol_open("zh", &status);
-        if (U_FAILURE(status))
-            return std::unique_ptr<UCollator, Closer>();
-        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-        ucol_setAttribute(c, UCOL_STRENGTH, UCOL_SECONDARY, &status);
-        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
-        ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-        return std::unique_ptr<UCollator, Closer>(c);
-    }();
-    return collator.get();
-}
 
 // Writes the sort keys of all rows, one after the other; each term of a key is free of
 // prefixes (it ends in a 0 that appears nowhere inside it), so the whole key compares
@@ -75,7 +55,7 @@ public:
     // ICU's sort key, which ends in its only 0.
     void pinyin(QStringView text)
     {
-        UCollator* c = pinyinCollator();
+        UCollator* c = db::pinyinCollator();
         const std::size_t at = m_out.size();
         std::size_t room = 16 + std::size_t(text.size()) * 4;
         for (;;) {
