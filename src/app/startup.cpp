@@ -16,9 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 StartupSession::StartupSession() = default;
 StartupSession::~StartupSession() = default;
@@ -42,7 +42,10 @@ bool copyShipped(const QString& shipped, const QString& working, db::DbError& er
     QFile source(shipped);
     // The copy keeps the shipped file's mode (readable by all); the working file is the user's alone.
     if (!source.copy(temp) || !platform::makePrivateFile(temp)) {
-        error = {db::err::Generic + 2, QStringLiteral("不能建立数据库文件：") + source.errorString()};
+        const QString folder = QFileInfo(working).absolutePath();
+        error = platform::canWriteIn(folder)
+            ? db::DbError{db::err::Generic + 2, QStringLiteral("不能建立数据库文件：") + source.errorString()}
+            : db::folderNotWritable(folder);
         QFile::remove(temp);
         return false;
     }
@@ -110,11 +113,7 @@ SetupState readSetupState(db::DbError& error)
 bool CheckDataDrive()
 {
     const QString root = platform::dataRoot();
-    bool usable = !root.isEmpty() && QDir().mkpath(root);
-    if (usable) {
-        QTemporaryFile probe(root + QStringLiteral("/.velnori-XXXXXX"));
-        usable = probe.open();
-    }
+    const bool usable = !root.isEmpty() && QDir().mkpath(root) && platform::canWriteIn(root);
     if (!usable)
         ui::info(QStringLiteral("本系统要求硬盘分区至少在两个以上"));
     return usable;
@@ -174,7 +173,9 @@ bool RunStartup(StartupSession& session)
 
     const QString dataDir = platform::dataDir();
     if (!platform::makePrivateDir(dataDir)) {
-        ui::ShowErrorBox({db::err::Generic + 3, QStringLiteral("不能建立数据文件夹：") + dataDir});
+        ui::ShowErrorBox(QFileInfo::exists(dataDir)
+                             ? db::folderNotWritable(dataDir)
+                             : db::DbError{db::err::Generic + 3, QStringLiteral("不能建立数据文件夹：") + dataDir});
         return false;
     }
     const QString working = platform::workingDbPath();

@@ -36,10 +36,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using ui::addField;
 using ui::boxText;
@@ -463,7 +465,10 @@ void FrmFriend::connectCommands()
     const auto on = [this](QPushButton* button, std::function<void()> command) {
         ui::connectCommand(button, &QPushButton::clicked, this, std::move(command));
     };
-    on(CmdSave, [this] { recordCommand(m_friend, Action::Save, [this](db::Db& d) { return writeSideRows(d, QStringLiteral(" ")); }); });
+    on(CmdSave, [this] {
+        refillBeforeSave();
+        recordCommand(m_friend, Action::Save, [this](db::Db& d) { return writeSideRows(d, QStringLiteral(" ")); });
+    });
     on(CmdEdit, [this] {
         recordCommand(m_friend, Action::Edit, [this](db::Db& d) {
             return writeSideRows(d, QString(kFriendBlanks, u' ')) && updateSideRows(d);
@@ -936,17 +941,33 @@ void FrmFriend::buildLinks()
                          SSTab1->widget(SignPage)});
 }
 
-// The focus entering 保存 refills the list for the current hide flag.
+// The focus entering 保存 refills the list for the current hide flag. When a press or the
+// button's shortcut gives it the focus, a click follows: the refill is then the first step of
+// that click, so one press is one command with one error box at most. A press released off
+// the button clicks nothing; the refill then runs on its own.
 bool FrmFriend::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CmdSave && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) {
+            m_refillBeforeSave = true;
+        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             ui::OneErrorBox command;
             refillOrdinaryList();
         }
+    } else if (watched == CmdSave && event->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, [this] {
+            ui::OneErrorBox command;
+            refillBeforeSave();
+        });
     }
     return ui::FunctionWindow::eventFilter(watched, event);
+}
+
+void FrmFriend::refillBeforeSave()
+{
+    if (std::exchange(m_refillBeforeSave, false))
+        refillOrdinaryList();
 }
 
 // ==================================================================== other windows

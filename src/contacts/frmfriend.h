@@ -93,6 +93,7 @@ private:
     void hideFlagClicked(bool ticked);
     void refillOrdinaryList();
     void focusSave();
+    void refillBeforeSave();
     void openItinerary();
 
     // ---- relative commands
@@ -149,4 +150,5 @@ private:
     ui::SortOrder Pxfs; // its order
     ListQuery Qycxnr;  // the relatives list
     ui::SortOrder QyPxnr; // its order
+    bool m_refillBeforeSave = false; // a press gave 保存 the focus: its click refills first
 };

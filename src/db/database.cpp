@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPasswordDigestor>
@@ -113,6 +115,11 @@ DbError errorFromSqlite(int code, const QString& message)
     }
 }
 
+DbError folderNotWritable(const QString& folder)
+{
+    return {err::ReadOnly, QStringLiteral("不能写入数据文件夹：") + QDir::toNativeSeparators(folder)};
+}
+
 // ---------------------------------------------------------------- Row
 
 int Row::count() const { return sqlite3_column_count(m_st); }
@@ -155,7 +162,7 @@ QString Row::columnName(int i) const { return QString::fromUtf8(sqlite3_column_n
 
 // ---------------------------------------------------------------- Db
 
-Db::Db(const QString& path, Mode mode)
+Db::Db(const QString& path, Mode mode) : m_path(path)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -176,7 +183,7 @@ Db::Db(const QString& path, Mode mode)
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        m_error = errorFromSqlite(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+        setError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
         sqlite3_close_v2(handle);
         return;
     }
@@ -224,7 +231,19 @@ bool Db::create(const QString& path, DbError* error)
 
 void Db::setError(int code)
 {
-    m_error = errorFromSqlite(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString());
+    setError(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString());
+}
+
+void Db::setError(int code, const QString& message)
+{
+    m_error = errorFromSqlite(code, message);
+    // A file that opens but whose journal cannot be made beside it is no missing file: its
+    // folder takes no new files.
+    if ((code & 0xff) == SQLITE_CANTOPEN) {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (QFileInfo::exists(m_path) && !platform::canWriteIn(folder))
+            m_error = folderNotWritable(folder);
+    }
 }
 
 sqlite3_stmt* Db::prepare(const QString& sql, const QVariantList& params)
@@ -276,7 +295,7 @@ bool Db::execScript(const QString& sql)
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        m_error = errorFromSqlite(rc, QString::fromUtf8(msg ? msg : ""));
+        setError(rc, QString::fromUtf8(msg ? msg : ""));
         sqlite3_free(msg);
         return false;
     }

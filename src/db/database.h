@@ -99,7 +99,9 @@ public:
 private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     void setError(int code);
+    void setError(int code, const QString& message);
 
+    QString m_path;
     sqlite3* m_db = nullptr;
     DbError m_error;
 };
@@ -109,5 +111,9 @@ QString likeContains(const QString& value);
 
 // Converts an SQLite result code and message into the error value the windows show.
 DbError errorFromSqlite(int code, const QString& message);
+
+// A folder that takes no new file (read-only, immutable): the data file in it can be read but
+// not changed, since every change first writes a journal beside the file.
+DbError folderNotWritable(const QString& folder);
 
 } // namespace db

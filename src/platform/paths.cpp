@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -40,6 +41,12 @@ QString documentsDir()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QDir().mkpath(documents) ? documents : QDir::homePath();
+}
+
+bool canWriteIn(const QString& dir)
+{
+    QTemporaryFile probe(dir + QStringLiteral("/.velnori-XXXXXX"));
+    return probe.open();
 }
 
 namespace {

@@ -26,6 +26,10 @@ QString picturesDir();
 // folder (created when missing), else the home folder.
 QString documentsDir();
 
+// Whether a file can be made in the folder (tried, not guessed from the mode: the
+// super-user ignores modes, but not an immutable folder or a read-only file system).
+bool canWriteIn(const QString& dir);
+
 // The data is the user's alone: the key is the program's own, so the file modes are what
 // keeps other accounts out. Creates a folder (and its parents) for the owner only (0700);
 // an existing folder loses its group and other bits, never gains any.

@@ -4,9 +4,11 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "db/database.h"
+#include "support/lockedfolder.h"
 #include "support/testenv.h"
 #include "ui/shared.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void secondCopy_isRefused();
     void unusableDataRoot_endsWithItsMessage();
     void missingShippedDatabase_endsWithItsMessage();
+    void dataFolderTakingNoFile_endsWithItsMessage_data();
+    void dataFolderTakingNoFile_endsWithItsMessage();
     void unreadableWorkingDatabase_isReportedAndLeftAlone_data();
     void unreadableWorkingDatabase_isReportedAndLeftAlone();
     void menus_lockAndUnlockByMode();
@@ -296,6 +300,31 @@ void TstStartup::missingShippedDatabase_endsWithItsMessage()
     QCOMPARE(env.messages.texts(), QStringList{"数据源丢失，请将系统卸载，重新安装"});
     QCOMPARE(env.messages.last().icon, ui::Icon::Information);
     QVERIFY(!QFile::exists(env.workingDb()));
+    QVERIFY(!session.mainWindow);
+}
+
+void TstStartup::dataFolderTakingNoFile_endsWithItsMessage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private folder") << 0700;
+    QTest::newRow("folder open to others") << 0755;
+}
+
+void TstStartup::dataFolderTakingNoFile_endsWithItsMessage()
+{
+    QFETCH(int, mode);
+    test::TestEnv env(test::TestEnv::Database::None);
+    const QString folder = env.dataRoot() + "/velk";
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+    test::LockedFolder lock(folder);
+    if (!lock.locked())
+        QSKIP("this file system lets the test write into any folder");
+    StartupSession session;
+    QVERIFY(!RunStartup(session));
+    QCOMPARE(env.messages.texts(),
+             QStringList{QStringLiteral("错误号码： 3027\r\n错误内容：不能写入数据文件夹：") + folder});
+    QVERIFY(QDir(folder).isEmpty());
     QVERIFY(!session.mainWindow);
 }
 

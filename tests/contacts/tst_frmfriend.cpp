@@ -1258,6 +1258,14 @@ void TstFrmFriend::search()
     QStringList all = before;
     all.sort();
     QCOMPARE(ordinary, all);
+
+    // So does a press on 保存 released off the button, which saves nothing.
+    win.click("CmdSeek");
+    QCOMPARE(win.column("MSFGrid0", 0), QStringList{QStringLiteral("张三")});
+    QTest::mousePress(win.c("CmdSave"), Qt::LeftButton);
+    QTest::mouseRelease(win.c("CmdSave"), Qt::LeftButton, {}, QPoint(-40, -40));
+    QTRY_COMPARE(win.column("MSFGrid0", 0).size(), all.size());
+    QCOMPARE(count("SELECT count(*) FROM 亲友资料"), 5); // nothing saved; 藏友 is hidden
 }
 
 void TstFrmFriend::searchWildcardsAreLiteral()
@@ -1460,18 +1468,19 @@ void TstFrmFriend::unreadableDatabase()
     Win win;
     QVERIFY(QFile::rename(env.workingDb(), env.workingDb() + QStringLiteral(".away")));
     win.set("TxtName", QStringLiteral("李四"));
-    // (command, error boxes): the press on 保存 gives it the focus first, which refills the
-    // list; a heading click orders the rows on show and reads nothing.
+    // (command, error boxes): the press on 保存 gives it the focus, which refills the list, and
+    // then saves: one command; a heading click orders the rows on show and reads nothing.
     const std::pair<std::function<void()>, int> commands[] = {
         {[&] { win.clickRow("MSFGrid0", 1); }, 1},
         {[&] { win.clickHeading("MSFGrid0", 2); }, 0},
         {[&] { win.click("CmdSeek"); }, 1},
-        {[&] { win.click("CmdSave"); }, 2},
+        {[&] { win.click("CmdSave"); }, 1},
         {[&] { win.click("CmdEdit"); }, 1},
     };
     for (const auto& [command, boxes] : commands) {
         env.messages.clear();
         command();
+        QTest::qWait(0); // a refill left to the end of the press would show its box by now
         QCOMPARE(env.messages.shown.size(), boxes);
         for (const ui::MessageRecord& m : env.messages.shown) {
             QVERIFY2(m.text.startsWith(QStringLiteral("错误号码： 3024\r\n错误内容：")), qPrintable(m.text));

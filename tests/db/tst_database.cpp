@@ -6,9 +6,11 @@
 #include "db/functions.h"
 #include "db/schema.h"
 #include "db/shipped.h"
+#include "support/lockedfolder.h"
 #include "support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void file_isEncryptedAndOpensWithThePassword();
     void file_garbageOrOtherKeyIsReportedAndLeftAlone_data();
     void file_garbageOrOtherKeyIsReportedAndLeftAlone();
+    void file_inAFolderThatTakesNoFileIsReadButNotChanged();
     void shipped_holdsStartingRowsOnly();
     void keys_repeatedInsertAddsNothing_data();
     void keys_repeatedInsertAddsNothing();
@@ -153,6 +156,32 @@ void TstDatabase::file_garbageOrOtherKeyIsReportedAndLeftAlone()
     QVERIFY(!missing.ok());
     QCOMPARE(missing.error().number, db::err::FileNotFound);
     QVERIFY(!QFile::exists(env.root() + "/missing.mdb"));
+}
+
+void TstDatabase::file_inAFolderThatTakesNoFileIsReadButNotChanged()
+{
+    // A change writes a journal beside the file first: a folder that takes no new file is
+    // reported as such, not as a missing file.
+    test::TestEnv env;
+    const QString folder = QFileInfo(env.workingDb()).absolutePath();
+    const QByteArray before = [&] {
+        QFile f(env.workingDb());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    test::LockedFolder lock(folder);
+    if (!lock.locked())
+        QSKIP("this file system lets the test write into any folder");
+    Db d;
+    QVERIFY2(d.ok(), qPrintable(d.error().description));
+    bool found = false;
+    QVERIFY(d.exists("SELECT * FROM 星座", {}, found));
+    QVERIFY(found);
+    QVERIFY(!d.exec("INSERT INTO 关系 VALUES (?)", {QStringLiteral("表叔")}));
+    QCOMPARE(d.error().number, db::err::ReadOnly);
+    QCOMPARE(d.error().description, QStringLiteral("不能写入数据文件夹：") + folder);
+    QFile f(env.workingDb());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 void TstDatabase::shipped_holdsStartingRowsOnly()
