@@ -3,9 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
-# Sanitizer reports end the test that made them; leaks of the libraries' own caches are not
-# memory faults of the program.
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+# A sanitizer report ends the test that made it, so the test and the run fail (the build also
+# says -fno-sanitize-recover=all); leaks of the libraries' own caches are not memory faults of
+# the program.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build run check check-sanitize bench install clean
