@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libssl3 openssl
+  qt6-base-dev qt6-translations-l10n libssl3 libssl-dev openssl
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxlsxwriter-dev liblunar-date-dev
   libbenchmark-dev libicu-dev
   fonts-noto-cjk

@@ -9,21 +9,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QPasswordDigestor>
 
 #include <sqlite3.h>
 
 namespace db {
 namespace {
 
-// SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1, 64 000 rounds,
-// salted with the file's first 16 bytes. Doing that on every open would cost tens of
-// milliseconds per command, so each file salt's key is derived once per process and handed
-// to SQLCipher as a raw key, which opens the same file without the derivation.
-constexpr int kKdfIterations = 64000;
-constexpr int kKeyBytes = 32;
-constexpr int kSaltBytes = 16;
-
+// Each file salt's key is found once per process: the shipped salt's key was derived when
+// the program was built, any other salt's (a file from elsewhere) is derived here.
 QByteArray rawKeyPragma(const QByteArray& salt)
 {
     static QMutex mutex;
@@ -32,16 +25,16 @@ QByteArray rawKeyPragma(const QByteArray& salt)
     auto it = cache.constFind(salt);
     if (it != cache.constEnd())
         return it.value();
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha1, QByteArray(kConnectPassword), salt, kKdfIterations, kKeyBytes);
+    const QByteArray key = salt == shippedSalt() ? shippedKey() : deriveKey(salt);
     const QByteArray pragma = "PRAGMA key = \"x'" + key.toHex() + "'\";";
     cache.insert(salt, pragma);
     return pragma;
 }
 
-QByteArray passphrasePragma()
+// A new file: the shipped salt written with its key, so the file opens without a derivation.
+QByteArray newFileKeyPragma()
 {
-    return QByteArray("PRAGMA key = '") + kConnectPassword + "';";
+    return "PRAGMA key = \"x'" + shippedKey().toHex() + shippedSalt().toHex() + "'\";";
 }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v)
@@ -219,7 +212,7 @@ bool Db::create(const QString& path, DbError* error)
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(handle, passphrasePragma().constData(), nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(handle, newFileKeyPragma().constData(), nullptr, nullptr, nullptr);
     // Writing the first page fixes the file's salt.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(handle, "PRAGMA user_version = 1;", nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // The database scope every command uses: open the working database, run bound statements,
 // close. The file is an SQLCipher database keyed with the program's connect-string password.
 
+#include "db/keyderivation.h"
 #include "platform/paths.h"
 
 #include <QByteArray>
@@ -14,10 +15,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
-
-// The password of the data file; the file opens in the sqlcipher shell with
-// PRAGMA key='<this text>'.
-inline constexpr char kConnectPassword[] = "Xe71Rv0Kw5Tq2Lm8Hb4J";
 
 // A failure as the windows report it: a number and a description.
 struct DbError {
@@ -69,7 +66,8 @@ public:
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
-    // Creates a new, empty, keyed database file (fails when the file exists).
+    // Creates a new, empty, keyed database file with the shipped database's salt (fails when
+    // the file exists).
     static bool create(const QString& path, DbError* error);
 
     bool ok() const { return m_db != nullptr; }

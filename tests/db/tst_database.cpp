@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "db/functions.h"
+#include "db/keyderivation.h"
 #include "db/schema.h"
 #include "db/shipped.h"
 #include "support/lockedfolder.h"
@@ -22,6 +23,9 @@ class TstDatabase : public QObject {
 private Q_SLOTS:
     void schema_hasEveryTableWithColumnsInOrder();
     void file_isEncryptedAndOpensWithThePassword();
+    void key_shippedSaltsKeyWasDerivedAtBuildTime();
+    void file_ofEverySaltOpensBothWays_data();
+    void file_ofEverySaltOpensBothWays();
     void file_garbageOrOtherKeyIsReportedAndLeftAlone_data();
     void file_garbageOrOtherKeyIsReportedAndLeftAlone();
     void file_inAFolderThatTakesNoFileIsReadButNotChanged();
@@ -116,6 +120,88 @@ void TstDatabase::file_isEncryptedAndOpensWithThePassword()
     QCOMPARE(sqlite3_column_int(st, 0), 12);
     sqlite3_finalize(st);
     sqlite3_close(h);
+}
+
+namespace {
+
+QByteArray fileSalt(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(db::kSaltBytes) : QByteArray();
+}
+
+// Opens a file through the bare library with the given key statement and counts 密码's rows;
+// -1 when the key does not open it.
+int passwordRowsWithKey(const QString& path, const QByteArray& keyStatement)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(path.toUtf8(), &h, SQLITE_OPEN_READONLY, nullptr);
+    int n = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_exec(h, keyStatement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, "SELECT count(*) FROM 密码", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+QByteArray passphraseStatement() { return QByteArray("PRAGMA key='") + db::kConnectPassword + "'"; }
+
+} // namespace
+
+void TstDatabase::key_shippedSaltsKeyWasDerivedAtBuildTime()
+{
+    // The shipped file carries the salt the build derived its key for, that key is what the
+    // run-time derivation gives for the salt, and it opens the file as a raw key.
+    const QString shipped = test::TestEnv::shippedDb();
+    QCOMPARE(fileSalt(shipped), db::shippedSalt());
+    QCOMPARE(db::shippedKey().size(), db::kKeyBytes);
+    QCOMPARE(db::deriveKey(db::shippedSalt()), db::shippedKey());
+    QCOMPARE(passwordRowsWithKey(shipped, "PRAGMA key=\"x'" + db::shippedKey().toHex() + "'\""), 0);
+    QCOMPARE(passwordRowsWithKey(shipped, passphraseStatement()), 0);
+    // A salt from elsewhere gets a key of its own.
+    const QByteArray other = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    QVERIFY(db::deriveKey(other) != db::shippedKey());
+}
+
+void TstDatabase::file_ofEverySaltOpensBothWays_data()
+{
+    QTest::addColumn<bool>("madeByProgram");
+    QTest::newRow("made by the program (shipped salt)") << true;
+    QTest::newRow("made in the sqlcipher shell (a salt of its own)") << false;
+}
+
+void TstDatabase::file_ofEverySaltOpensBothWays()
+{
+    // A file of either origin opens in the program and with the password as a passphrase,
+    // and each sees what the other wrote.
+    QFETCH(bool, madeByProgram);
+    test::TestEnv env;
+    const QString path = env.root() + "/made.mdb";
+    if (madeByProgram) {
+        db::DbError error;
+        QVERIFY(Db::create(path, &error));
+        Db d(path);
+        QVERIFY(d.ok());
+        QVERIFY(d.exec("CREATE TABLE 密码 (使用 TEXT, 管理 TEXT)"));
+        QVERIFY(d.exec("INSERT INTO 密码 VALUES ('1', '2')"));
+    } else {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, passphraseStatement() + ";CREATE TABLE 密码 (使用, 管理);"
+                                 "INSERT INTO 密码 VALUES ('1', '2');",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+    QCOMPARE(fileSalt(path) == db::shippedSalt(), madeByProgram);
+    QCOMPARE(passwordRowsWithKey(path, passphraseStatement()), 1);
+    Db d(path);
+    QVERIFY2(d.ok(), qPrintable(d.error().description));
+    db::Rows rows;
+    QVERIFY(d.query("SELECT * FROM 密码", {}, rows));
+    QCOMPARE(rows, (db::Rows{{QStringLiteral("1"), QStringLiteral("2")}}));
 }
 
 void TstDatabase::file_garbageOrOtherKeyIsReportedAndLeftAlone_data()
