@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/reminders.h"
 #include "app/routes.h"
+#include "app/toolicons.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "platform/paths.h"
@@ -13,7 +14,9 @@
 #include "ui/errorbox.h"
 #include "ui/message.h"
 #include "ui/shared.h"
+#include "ui/translations.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,19 +129,26 @@ void ProbeDatabase()
 
 void MergeShippedLookups(const QString& workingPath, const QString& shippedPath)
 {
-    db::Db shipped(shippedPath, db::Db::Mode::ReadOnly);
     db::Db working(workingPath);
+    MergeShippedLookups(working, shippedPath);
+}
+
+void MergeShippedLookups(db::Db& working, const QString& shippedPath)
+{
+    db::Db shipped(shippedPath, db::Db::Mode::ReadOnly);
     if (!shipped.ok() || !working.ok())
         return;
-    // One transaction keeps the merge to a single write of the file; every failing row is
-    // skipped and the rest still go in.
+    // One transaction keeps the merge to a single write of the file, and each table's insert
+    // is prepared once; every failing row is skipped and the rest still go in.
     working.begin();
     for (const QString& table : db::mergedLookupTables()) {
         const bool bookmarks = table == QStringLiteral("网址");
+        QVector<QVariantList> rows;
+        int columns = 0;
         shipped.forEach(QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}, [&](const db::Row& row) {
-            const int n = row.count();
+            columns = row.count();
             QVariantList values;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < columns; ++i) {
                 if (bookmarks && i == 4) {
                     // The description: trimmed, two blanks when there is none.
                     const QString text = row.text(i).trimmed();
@@ -149,10 +159,11 @@ void MergeShippedLookups(const QString& workingPath, const QString& shippedPath)
                     return true; // a row with a gap is not copied
                 values << row.value(i);
             }
-            const QString marks = QStringList(n, QStringLiteral("?")).join(u',');
-            working.exec(QStringLiteral("INSERT OR IGNORE INTO \"%1\" VALUES (%2)").arg(table, marks), values);
+            rows << values;
             return true;
         });
+        const QString marks = QStringList(columns, QStringLiteral("?")).join(u',');
+        working.execEach(QStringLiteral("INSERT OR IGNORE INTO \"%1\" VALUES (%2)").arg(table, marks), rows);
     }
     working.commit();
 }
@@ -194,10 +205,10 @@ bool RunStartup(StartupSession& session)
     // A file made by an earlier version may still be readable by others.
     platform::makePrivateFile(working);
 
-    MergeShippedLookups(working, shipped);
     {
-        // Tables added since the working file was made.
+        // One connection for the merge and the tables added since the working file was made.
         db::Db database(working);
+        MergeShippedLookups(database, shipped);
         for (const QString& statement : db::addedTableStatements())
             database.exec(statement);
     }
@@ -233,4 +244,17 @@ bool RunStartup(StartupSession& session)
     FirstUseMode = 0;
     openLoginWindow(session.mainWindow.get());
     return true;
+}
+
+int RunVelnori(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Velnori"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velnori"));
+    ui::installChineseTranslations();
+    // Drawn by the program: no SVG reader is needed at run time.
+    QApplication::setWindowIcon(appIcon());
+    StartupSession session;
+    if (!RunStartup(session))
+        return 0;
+    return app.exec();
 }

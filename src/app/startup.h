@@ -5,6 +5,10 @@
 #include <QString>
 #include <memory>
 
+namespace db {
+class Db;
+}
+class QApplication;
 class QLockFile;
 class MDIFzcyhtj;
 
@@ -16,6 +20,10 @@ struct StartupSession {
     ~StartupSession();
 };
 
+// The whole program on its application object: names, Qt's own texts in Chinese, the window
+// icon, the start, then the event loop until the program ends. main() is this call.
+int RunVelnori(QApplication& app);
+
 // Runs the start; false when the program is to end (its message was shown).
 bool RunStartup(StartupSession& session);
 
@@ -24,5 +32,7 @@ bool CheckDataDrive();
 // Copies the shipped rows of 网址, 星座, 网大, 网细 and 关系 into the working database; a row
 // whose key is already there is left as the user has it. Reports nothing.
 void MergeShippedLookups(const QString& workingPath, const QString& shippedPath);
+// The same on a connection to the working database the caller holds.
+void MergeShippedLookups(db::Db& working, const QString& shippedPath);
 // Opens and closes the working database, ignoring any failure.
 void ProbeDatabase();

@@ -1,9 +1,13 @@
 #include "app/toolicons.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
 
 namespace {
@@ -154,7 +158,7 @@ QColor tileColour(const QString& key)
     return colours.value(key, kSystem);
 }
 
-QPixmap paint(const QString& key, int size)
+QPixmap drawTile(const QString& key, int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -171,20 +175,69 @@ QPixmap paint(const QString& key, int size)
     return pixmap;
 }
 
+// Draws a key's picture at the size it is shown at, when it is first shown, instead of
+// drawing every size of every picture while the main window is built.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(const QString& key, const QList<int>& sides) : m_key(key), m_sides(sides) {}
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_key, m_sides); }
+    QString key() const override { return QStringLiteral("velnori-drawn"); }
+
+    // The sizes a window system that picks its own (the window icon) chooses from.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : m_sides)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        const quint64 id = (quint64(mode) << 32) | quint64(side);
+        auto it = m_drawn.constFind(id);
+        if (it != m_drawn.constEnd())
+            return it.value();
+        QPixmap picture = drawTile(m_key, side);
+        if (mode != QIcon::Normal) {
+            // Greyed for a disabled toolbar, as Qt does with the pictures it is given.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        m_drawn.insert(id, picture);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QString m_key;
+    QList<int> m_sides;
+    QHash<quint64, QPixmap> m_drawn;
+};
+
 } // namespace
 
 QIcon toolIcon(const QString& key)
 {
-    QIcon icon;
-    for (int size : {24, 32, 48, 64})
-        icon.addPixmap(paint(key, size));
-    return icon;
+    return QIcon(new DrawnIconEngine(key, {24, 32, 48, 64}));
 }
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(paint(QStringLiteral("Velnori"), size));
-    return icon;
+    return QIcon(new DrawnIconEngine(QStringLiteral("Velnori"), {16, 32, 48, 64, 128}));
 }

@@ -281,6 +281,32 @@ bool Db::exec(const QString& sql, const QVariantList& params)
     return true;
 }
 
+bool Db::execEach(const QString& sql, const QVector<QVariantList>& valueLists)
+{
+    if (valueLists.isEmpty())
+        return true;
+    sqlite3_stmt* st = prepare(sql, {});
+    if (!st)
+        return false;
+    bool allDone = true;
+    for (const QVariantList& values : valueLists) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        bool bound = true;
+        for (int i = 0; i < values.size() && bound; ++i)
+            bound = bindValue(st, i + 1, values.at(i));
+        int rc = bound ? SQLITE_ROW : sqlite3_errcode(m_db);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) {
+            setError(rc);
+            allDone = false;
+        }
+    }
+    sqlite3_finalize(st);
+    return allDone;
+}
+
 bool Db::execScript(const QString& sql)
 {
     if (!m_db)

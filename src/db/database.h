@@ -75,6 +75,9 @@ public:
 
     // A statement that returns no rows. Values are bound to the ? in order.
     bool exec(const QString& sql, const QVariantList& params = {});
+    // One statement run once for each list of values, prepared once. Every list runs even
+    // when one fails; false when any failed (the error is the last failure's).
+    bool execEach(const QString& sql, const QVector<QVariantList>& valueLists);
     // Several statements without values (schema scripts).
     bool execScript(const QString& sql);
     // Rows changed by the last exec.
