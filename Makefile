@@ -43,6 +43,7 @@ bench: build
 	$(BUILD)/bin/bench_pop3_keptlist 5
 	$(BUILD)/bin/bench_pop3 5
 	$(BUILD)/bin/bench_smtp 9
+	$(BUILD)/bin/bench_startup
 
 install: build
 	cmake --install $(BUILD)

@@ -104,6 +104,7 @@ int main(int argc, char** argv)
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -125,31 +126,40 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Runs a program to its end and returns the wall time in milliseconds, or -1 on a failure.
-double timedRun(const QString& program, const char* window, const char* extra = nullptr)
+struct Timing {
+    double wall = -1; // milliseconds from the spawn to the end; -1 on a failure
+    double cpu = 0;   // the process's user + system time
+};
+
+// Runs a program to its end and times it.
+Timing timedRun(const QString& program, const char* window, const char* extra = nullptr)
 {
     const QByteArray path = program.toLocal8Bit();
     char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(window),
                     const_cast<char*>(extra), nullptr};
-    const double start = nowMs();
     // The programs' own chatter (Qt's notes on the offscreen platform) is left out.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const double start = nowMs();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
-        return -1;
+        return {};
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double elapsed = nowMs() - start;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Timing t;
+    t.wall = nowMs() - start;
+    t.cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s %s ended with status %d\n", argv[0], window, status);
-        return -1;
+        t.wall = -1;
     }
-    return elapsed;
+    return t;
 }
 
 struct Case {
@@ -217,24 +227,29 @@ int main(int argc, char** argv)
         {"second start → login window", "FrmLongin", false},
         {"second start → login window; reference draws one Chinese caption", "FrmLongin", false, "text"},
     };
-    std::printf("%d alternated runs of each; medians\n\n", runs);
-    std::printf("| start | Velnori | empty Qt MDI program | ratio |\n|---|---|---|---|\n");
+    std::printf("%d alternated runs of each; medians of the wall time (and of the CPU time)\n\n", runs);
+    std::printf("| start | Velnori | empty Qt MDI program | ratio (wall) | ratio (CPU) |\n"
+                "|---|---|---|---|---|\n");
     for (const Case& c : cases) {
-        std::vector<double> ours, reference;
+        std::vector<double> oursWall, oursCpu, refWall, refCpu;
         for (int i = -1; i < runs; ++i) { // the first pair warms the file cache
             prepare(c);
-            const double a = timedRun(velnori, c.window);
+            const Timing a = timedRun(velnori, c.window);
             prepare(c);
-            const double b = timedRun(empty, c.window, c.reference);
-            if (a < 0 || b < 0)
+            const Timing b = timedRun(empty, c.window, c.reference);
+            if (a.wall < 0 || b.wall < 0)
                 return 1;
             if (i >= 0) {
-                ours.push_back(a);
-                reference.push_back(b);
+                oursWall.push_back(a.wall);
+                oursCpu.push_back(a.cpu);
+                refWall.push_back(b.wall);
+                refCpu.push_back(b.cpu);
             }
         }
-        const double m = median(ours), r = median(reference);
-        std::printf("| %s | %.1f ms | %.1f ms | %.2f× |\n", c.name, m, r, m / r);
+        const double ow = median(oursWall), oc = median(oursCpu);
+        const double rw = median(refWall), rc = median(refCpu);
+        std::printf("| %s | %.1f ms (CPU %.1f) | %.1f ms (CPU %.1f) | %.2f× | %.2f× |\n", c.name, ow,
+                    oc, rw, rc, ow / rw, oc / rc);
         std::fflush(stdout);
     }
     return 0;
