@@ -18,16 +18,10 @@
 #include "contacts/frmsrtx.h"
 #include "db/database.h"
 #include "db/dates.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
 #include "ui/grid.h"
-#include "ui/message.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -131,13 +125,5 @@ BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    bench::Bench b;
-    QApplication app(argc, argv);
-    b.database(fill, QStringLiteral("birthdays-%1").arg(kFriends));
-    bench::Bench::quietSeams();
-    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, fill, QStringLiteral("birthdays-%1").arg(kFriends), kToday);
 }

@@ -43,11 +43,11 @@ constexpr int kResortColumn = 2; // 手机
 
 ui::Grid* friendsGrid(QWidget& w) { return w.findChild<ui::Grid*>(QStringLiteral("MSFGrid0")); }
 
-void prepare(bench::Bench& b, int friends)
+// A child's process on an address book of `friends` friends, built once and kept.
+bench::Process addressBook(int& argc, char** argv, int friends)
 {
-    b.database([friends](db::Db& d) { bench::writeFriends(d, friends, 0); },
-               QStringLiteral("friends-%1").arg(friends));
-    bench::Bench::quietSeams();
+    return {argc, argv, [friends](db::Db& d) { bench::writeFriends(d, friends, 0); },
+            QStringLiteral("friends-%1").arg(friends)};
 }
 
 // scan + ICU sort keys + std::sort on the name column.
@@ -66,14 +66,9 @@ std::vector<int> scanAndSort(db::Db& held)
     return order;
 }
 
-int childTime(int friends, int runs)
+int childTime(int& argc, char** argv, int friends, int runs)
 {
-    bench::Bench b;
-    int argc = 1;
-    char name[] = "bench_contacts";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    prepare(b, friends);
+    const bench::Process process = addressBook(argc, argv, friends);
 
     db::Db held;
     bench::readStrings(held, sql::kFriendList, {0}); // the file into the system's cache
@@ -130,14 +125,9 @@ int childTime(int friends, int runs)
     return 0;
 }
 
-int childMemory(int friends)
+int childMemory(int& argc, char** argv, int friends)
 {
-    bench::Bench b;
-    int argc = 1;
-    char name[] = "bench_contacts";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    prepare(b, friends);
+    const bench::Process process = addressBook(argc, argv, friends);
     QWidget empty; // Qt and its first paint, without the list
     empty.show();
     QApplication::processEvents();
@@ -231,8 +221,8 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         const int n = std::atoi(argv[3]);
         if (std::strcmp(argv[2], "time") == 0)
-            return childTime(n, argc >= 5 ? std::atoi(argv[4]) : 5);
-        return childMemory(n);
+            return childTime(argc, argv, n, argc >= 5 ? std::atoi(argv[4]) : 5);
+        return childMemory(argc, argv, n);
     }
     QList<int> sizes = {1000, 10000, 100000, 1000000};
     int runs = 0;

@@ -17,22 +17,14 @@
 
 #include "db/database.h"
 #include "db/dates.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
 #include "schedule/frmswseek.h"
 #include "schedule/frmswtx.h"
 #include "schedule/itineraryreminders.h"
 #include "schedule/itinerarysql.h"
 #include "ui/grid.h"
-#include "ui/message.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -147,14 +139,6 @@ BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    bench::Bench b;
-    QApplication app(argc, argv);
     // The day is fixed, so the notebook is the same every day and is kept between runs.
-    b.database(fill, QStringLiteral("itinerary-%1").arg(kEntries));
-    bench::Bench::quietSeams();
-    platform::setNow([] { return QDateTime(kToday, QTime(8, 0)); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, fill, QStringLiteral("itinerary-%1").arg(kEntries), kToday);
 }

@@ -15,23 +15,16 @@
 #include "benchsupport.h"
 
 #include "db/database.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
 #include "schedule/frmflfg.h"
 #include "schedule/lawsql.h"
 #include "ui/grid.h"
-#include "ui/message.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -190,15 +183,7 @@ BENCHMARK(BM_TextSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    bench::Bench b;
-    QApplication app(argc, argv);
-    QElapsedTimer built;
-    built.start();
-    b.database(fill, QStringLiteral("laws-%1").arg(kLaws));
-    bench::Bench::quietSeams();
-    std::printf("%d laws of %d characters ready in %.1f s\n", kLaws, kLawLength, built.nsecsElapsed() / 1e9);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const bench::Process process(argc, argv, fill, QStringLiteral("laws-%1").arg(kLaws));
+    std::printf("%d laws of %d characters ready in %.1f s\n", kLaws, kLawLength, process.readySeconds());
+    return bench::runBenchmarks(argc, argv);
 }

@@ -4,19 +4,16 @@
 //
 //   build/bin/bench_pop3_keptlist [rounds]
 
+#include "benchsupport.h"
+
 #include "db/database.h"
 #include "mail/frmgetmail.h"
 #include "mail/getmailsql.h"
-#include "platform/paths.h"
-#include "ui/message.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -33,6 +30,16 @@ QString sender(int i)
     const int s = i % 2000;
     return QString(kSurnames.at(s % kSurnames.size())) + kGiven.at((s / kSurnames.size()) % kGiven.size())
         + QString::number(s);
+}
+
+void fill(db::Db& d)
+{
+    const QString body = QStringLiteral("今天下午三点在第二会议室开会，请准时参加。").repeated(5);
+    for (int i = 0; i < kKept; ++i)
+        d.exec(mail::getmailsql::kKeep,
+               {sender(i), QStringLiteral("s%1@example.com").arg(i % 2000),
+                QStringLiteral("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                QStringLiteral("会议通知%1").arg(i), body});
 }
 
 double median(std::vector<double> v)
@@ -60,28 +67,8 @@ double selectMs(db::Db& d, const QString& statement, const QVariantList& params)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    qputenv("XDG_DATA_HOME", root.path().toUtf8());
-    qputenv("HOME", root.path().toUtf8());
-    QApplication app(argc, argv);
+    const bench::Process process(argc, argv, fill, {});
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-
-    QDir().mkpath(platform::dataDir());
-    QFile::copy(QStringLiteral(VELNORI_SHIPPED_DB), platform::workingDbPath());
-    QFile::setPermissions(platform::workingDbPath(), QFile::ReadOwner | QFile::WriteOwner);
-    {
-        db::Db d;
-        d.begin();
-        const QString body = QStringLiteral("今天下午三点在第二会议室开会，请准时参加。").repeated(5);
-        for (int i = 0; i < kKept; ++i)
-            d.exec(mail::getmailsql::kKeep,
-                   {sender(i), QStringLiteral("s%1@example.com").arg(i % 2000),
-                    QStringLiteral("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                    QStringLiteral("会议通知%1").arg(i), body});
-        d.commit();
-    }
-    ui::setMessageHandler([](const ui::MessageRecord&) { return ui::Answer::Ok; });
 
     const QString wanted = sender(7);
     const QVariantList searchParams = {db::likeContains(wanted), db::likeContains(QString()),

@@ -3,6 +3,9 @@
 //  - Bench: a temporary data root with a working database (the shipped one, filled by the
 //    benchmark or copied from a cached file), message boxes answered at once, a desktop that
 //    opens nothing, Qt offscreen;
+//  - Process and run: a benchmark process set up on such a data root, with its application,
+//    its database and, where the benchmark needs one, a fixed day; run also runs the Google
+//    Benchmark cases of the program;
 //  - writeFriends: N friends with relatives, the same rows for every benchmark;
 //  - Times: the fastest and median run of a piece of work, by the wall clock and by the
 //    processor time of the thread (which other jobs on a busy machine do not inflate);
@@ -16,8 +19,10 @@
 #include "platform/seams.h"
 #include "ui/message.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVector>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +104,49 @@ public:
 private:
     QTemporaryDir m_root;
 };
+
+// A benchmark process: the data root, the application, the working database filled by fill()
+// (or copied from the cache kept under cacheName), message boxes answered at once and, when
+// today is given, the clock fixed at 8:00 on that day.
+class Process {
+public:
+    Process(int& argc, char** argv, const std::function<void(db::Db&)>& fill, const QString& cacheName,
+            const QDate& today = {})
+        : m_app(argc, argv)
+    {
+        QElapsedTimer ready;
+        ready.start();
+        m_bench.database(fill, cacheName);
+        m_readySeconds = ready.nsecsElapsed() / 1e9;
+        Bench::quietSeams();
+        if (today.isValid())
+            platform::setNow([today] { return QDateTime(today, QTime(8, 0)); });
+    }
+    // How long the database took to fill or to copy from the cache.
+    double readySeconds() const { return m_readySeconds; }
+
+private:
+    Bench m_bench; // first: the data root must be set before the application starts
+    QApplication m_app;
+    double m_readySeconds = 0;
+};
+
+// The Google Benchmark cases of this program, with the flags left after Qt's.
+inline int runBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// main() of a Google Benchmark program: its cases run in a Process.
+inline int run(int& argc, char** argv, const std::function<void(db::Db&)>& fill, const QString& cacheName,
+               const QDate& today = {})
+{
+    const Process process(argc, argv, fill, cacheName, today);
+    return runBenchmarks(argc, argv);
+}
 
 // ---------------------------------------------------------------- friends and relatives
 

@@ -6,6 +6,6 @@ target_compile_definitions(bench_pop3 PRIVATE VELNORI_SOURCE_DIR="${CMAKE_SOURCE
 
 # The kept list with 100 000 kept messages: open and search against their bare SELECTs.
 add_executable(bench_pop3_keptlist ${CMAKE_CURRENT_LIST_DIR}/bench_pop3_keptlist.cpp)
-target_link_libraries(bench_pop3_keptlist PRIVATE velnori_mail)
+target_link_libraries(bench_pop3_keptlist PRIVATE velnori_mail benchmark::benchmark)
 target_compile_definitions(bench_pop3_keptlist PRIVATE VELNORI_SHIPPED_DB="${VELNORI_SHIPPED_DB}")
 add_dependencies(bench_pop3_keptlist velnori_shipped_db)
