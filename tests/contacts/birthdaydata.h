@@ -1,10 +1,13 @@
 #pragma once
 // Friends and relatives written straight into their tables, as stored records look, for the
-// tests of the birthday reminders, the reminder list and the birthday query; and the few reads
-// those tests check the work tables with.
+// tests of the birthday reminders, the reminder list and the birthday query; the reminders built
+// on a given day over such records; and the few reads those tests check the work tables with.
 
+#include "contacts/birthdayreminders.h"
 #include "db/database.h"
+#include "support/testenv.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,8 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace bdtest {
 
@@ -77,6 +82,38 @@ inline QStringList column(const QString& table, const QString& col)
         out << r.value(0).toString();
     out.sort();
     return out;
+}
+
+// The reminders built as the login on `today` builds them, with a horizon of `days`, over the
+// records store() writes; false when they could not be written.
+inline bool buildRemindersOn(test::TestEnv& env, const QDate& today, const QVariant& days,
+                             const std::function<bool()>& store)
+{
+    env.clock = QDateTime(today, QTime(8, 0));
+    if (!store() || !setHorizon(days))
+        return false;
+    BuildBirthdayReminders();
+    return true;
+}
+
+// Who is due, as a table of cases: the day, the horizon and the names expected in 生日提醒.
+inline void addDueColumns()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("names");
+}
+
+// The current case of such a table: the reminders built over the records store() writes hold
+// exactly the names expected (both sorted, so a name listed twice shows).
+inline void checkWhoIsDue(test::TestEnv& env, const std::function<bool()>& store)
+{
+    QFETCH(QDate, today);
+    QFETCH(int, days);
+    QFETCH(QStringList, names);
+    names.sort();
+    QVERIFY(buildRemindersOn(env, today, days, store));
+    QCOMPARE(column("生日提醒", "姓名"), names);
 }
 
 // A birthday list's workbook read back with openpyxl: its cells as texts (row by row) and the

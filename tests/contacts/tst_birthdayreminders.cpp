@@ -51,9 +51,7 @@ private Q_SLOTS:
 
 void TstBirthdayReminders::listsWhoIsDue_data()
 {
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<int>("days");
-    QTest::addColumn<QStringList>("names");
+    addDueColumns();
 
     QTest::newRow("5 March + 3: both ends, hidden friend, relatives by own flag")
         << QDate(2027, 3, 5) << 3 << QStringList{"三月五", "三月八", "小五", "小六", "小隐", "隐藏者"};
@@ -81,18 +79,12 @@ void TstBirthdayReminders::listsWhoIsDue_data()
 
 void TstBirthdayReminders::listsWhoIsDue()
 {
-    QFETCH(QDate, today);
+    test::TestEnv env;
+    checkWhoIsDue(env, storeAddressBook);
+    if (QTest::currentTestFailed())
+        return;
     QFETCH(int, days);
     QFETCH(QStringList, names);
-    names.sort();
-    test::TestEnv env;
-    env.clock = QDateTime(today, QTime(8, 0));
-    QVERIFY(storeAddressBook());
-    QVERIFY(setHorizon(days));
-
-    BuildBirthdayReminders();
-
-    QCOMPARE(column("生日提醒", "姓名"), names); // sorted, so a name listed twice would show
     if (names.isEmpty()) {
         QVERIFY(env.messages.shown.isEmpty());
     } else {
@@ -104,13 +96,11 @@ void TstBirthdayReminders::listsWhoIsDue()
 void TstBirthdayReminders::writesRowsAsStoredAndAnnounces()
 {
     test::TestEnv env;
-    env.clock = QDateTime(QDate(2027, 3, 5), QTime(8, 0));
-    QVERIFY(storeAddressBook());
-    QVERIFY(exec("UPDATE 亲友资料 SET 手机 = '13900000001', 宅电 = '010-6543210', 性别 = '女' WHERE 姓名 = '三月八'"));
-    QVERIFY(exec("UPDATE 亲属资料 SET 手机 = '13900000002', 电话 = '021-1234567' WHERE 姓名 = '小五'"));
-    QVERIFY(setHorizon(3));
-
-    BuildBirthdayReminders();
+    QVERIFY(buildRemindersOn(env, QDate(2027, 3, 5), 3, [] {
+        return storeAddressBook()
+            && exec("UPDATE 亲友资料 SET 手机 = '13900000001', 宅电 = '010-6543210', 性别 = '女' WHERE 姓名 = '三月八'")
+            && exec("UPDATE 亲属资料 SET 手机 = '13900000002', 电话 = '021-1234567' WHERE 姓名 = '小五'");
+    }));
 
     const db::Rows got = rows("SELECT 生日,姓名,性别,手机,宅电,说明 FROM 生日提醒 WHERE 姓名 IN ('三月八','小五') "
                               "ORDER BY 生日 DESC");
@@ -185,10 +175,7 @@ void TstBirthdayReminders::nothingDueGivesEmptyTableAndNoMessage()
 void TstBirthdayReminders::failureShowsErrorBoxAndKeepsPreviousTable()
 {
     test::TestEnv env;
-    env.clock = QDateTime(QDate(2027, 3, 5), QTime(8, 0));
-    QVERIFY(storeAddressBook());
-    QVERIFY(setHorizon(3));
-    BuildBirthdayReminders();
+    QVERIFY(buildRemindersOn(env, QDate(2027, 3, 5), 3, storeAddressBook));
     const QStringList before = column("生日提醒", "姓名");
     QCOMPARE(before.size(), 6);
     env.messages.clear();

@@ -3,7 +3,6 @@
 // a leap-month birthday, the texts of the rows, and a data file made before the mark existed.
 
 #include "birthdaydata.h"
-#include "contacts/birthdayreminders.h"
 #include "contacts/birthdaysql.h"
 #include "db/schema.h"
 #include "support/testenv.h"
@@ -50,9 +49,7 @@ private Q_SLOTS:
 
 void TstLunarBirthdays::remindsOnTheLunarDay_data()
 {
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<int>("days");
-    QTest::addColumn<QStringList>("names");
+    addDueColumns();
 
     QTest::newRow("2026: 八月十五 is 25 September, the solar twin not yet")
         << QDate(2026, 9, 20) << 10 << QStringList{"中秋", "小秋"};
@@ -69,28 +66,14 @@ void TstLunarBirthdays::remindsOnTheLunarDay_data()
 
 void TstLunarBirthdays::remindsOnTheLunarDay()
 {
-    QFETCH(QDate, today);
-    QFETCH(int, days);
-    QFETCH(QStringList, names);
-    names.sort();
     test::TestEnv env;
-    env.clock = QDateTime(today, QTime(8, 0));
-    QVERIFY(storeAddressBook());
-    QVERIFY(setHorizon(days));
-
-    BuildBirthdayReminders();
-
-    QCOMPARE(column("生日提醒", "姓名"), names);
+    checkWhoIsDue(env, storeAddressBook);
 }
 
 void TstLunarBirthdays::rowsShowTheLunarDate()
 {
     test::TestEnv env;
-    env.clock = QDateTime(QDate(2026, 9, 1), QTime(8, 0));
-    QVERIFY(storeAddressBook());
-    QVERIFY(setHorizon(200));
-
-    BuildBirthdayReminders();
+    QVERIFY(buildRemindersOn(env, QDate(2026, 9, 1), 200, storeAddressBook));
 
     const db::Rows got = rows("SELECT 生日,姓名,说明 FROM 生日提醒 WHERE 姓名 IN ('中秋','小秋','除夕','阳历')"
                               " ORDER BY 生日, 姓名");
