@@ -180,6 +180,54 @@ class TstSync : public QObject {
         putOnServer(user, collection, name, body.replace(from, to));
     }
 
+    // A user's fresh start: both collections emptied on the server; here 张伟 and, with
+    // `entry`, the year-end meeting.
+    void start(const QString& user, bool entry = true)
+    {
+        clearServer(user);
+        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        if (entry)
+            addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+    }
+
+    // The same with the user's account set, and a first sync that puts both on the server.
+    void startSynced(const QString& user, bool entry = true)
+    {
+        start(user, entry);
+        useServer(user);
+        syncOnce();
+    }
+
+    // A further sync finds nothing left to do on either side.
+    void settled()
+    {
+        const davsync::Summary again = syncOnce();
+        QCOMPARE(again.sent + again.received + again.deletedHere + again.deletedThere + again.conflicts.size(), 0);
+    }
+
+    // The record start() writes, 张伟 or the year-end meeting: its collection and the line that
+    // finds its resource there.
+    struct Record {
+        QString collection;
+        QString holding;
+    };
+    static Record record(bool friendRecord)
+    {
+        return friendRecord ? Record{kBook, QStringLiteral("FN:张伟")} : Record{kCalendar, QStringLiteral("SUMMARY:年终总结会")};
+    }
+
+    // Cases for a friend and for an itinerary entry, each with `flag` set ("<record><yes>") and
+    // not ("<record><no>").
+    static void recordCases(const char* flag, const char* yes, const char* no)
+    {
+        QTest::addColumn<bool>("friendRecord");
+        QTest::addColumn<bool>(flag);
+        for (const bool friendRecord : {true, false})
+            for (const bool set : {true, false})
+                QTest::newRow(qPrintable(QLatin1String(friendRecord ? "friend" : "entry") + QLatin1String(set ? yes : no)))
+                    << friendRecord << set;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -229,8 +277,7 @@ private slots:
         QVERIFY(value(QStringLiteral("SELECT 日历 FROM 同步设置")).endsWith(QStringLiteral("/u1/") + kCalendar + u'/'));
 
         const QString before = localData();
-        s = syncOnce();
-        QCOMPARE(s.sent + s.received + s.deletedHere + s.deletedThere, 0);
+        settled();
         QCOMPARE(localData(), before);
         QCOMPARE(serverItems(QStringLiteral("u1"), kBook), cards);
     }
@@ -253,13 +300,10 @@ private slots:
         QFETCH(QString, step);
         test::TestEnv env;
         const QString user = QStringLiteral("u2");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
-        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        startSynced(user);
         // A birthday kept by the Chinese calendar: a card knows nothing of it, the mark stays.
         exec(QStringLiteral("INSERT INTO 农历生日 VALUES ('张伟', '')"));
-        useServer(user);
-        syncOnce();
+        const Record r = record(friendRecord);
 
         if (step == u"changed here") {
             if (friendRecord)
@@ -267,11 +311,9 @@ private slots:
             else
                 exec(QStringLiteral("UPDATE 行程计划 SET 地址 = '五楼大厅' WHERE 标题 = '年终总结会'"));
         } else if (step == u"changed there") {
-            if (friendRecord)
-                editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("13800000001"), QStringLiteral("13911112222"));
-            else
-                editOnServer(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"), QStringLiteral("三楼会议室"),
-                             QStringLiteral("五楼大厅"));
+            editOnServer(user, r.collection, r.holding,
+                         friendRecord ? QStringLiteral("13800000001") : QStringLiteral("三楼会议室"),
+                         friendRecord ? QStringLiteral("13911112222") : QStringLiteral("五楼大厅"));
         } else if (friendRecord) {
             putOnServer(user, kBook, QStringLiteral("phone-1.vcf"),
                         QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN:赵敏\r\nN:赵;敏;;;\r\n"
@@ -313,22 +355,12 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 1 + (friendRecord ? 0 : extra));
         QCOMPARE(serverItems(user, kBook).size(), 1 + (friendRecord ? extra : 0));
         QCOMPARE(serverItems(user, kCalendar).size(), 1 + (friendRecord ? 0 : extra));
-
-        s = syncOnce();
-        QCOMPARE(s.sent + s.received + s.deletedHere + s.deletedThere, 0);
+        settled();
     }
 
     // A deletion on one side arrives on the other: a friend goes with its relatives and its
     // mail-book row.
-    void deletionArrives_data()
-    {
-        QTest::addColumn<bool>("friendRecord");
-        QTest::addColumn<bool>("deletedHere");
-        QTest::newRow("friend deleted here") << true << true;
-        QTest::newRow("friend deleted there") << true << false;
-        QTest::newRow("entry deleted here") << false << true;
-        QTest::newRow("entry deleted there") << false << false;
-    }
+    void deletionArrives_data() { recordCases("deletedHere", " deleted here", " deleted there"); }
     void deletionArrives()
     {
         QFETCH(bool, friendRecord);
@@ -351,10 +383,10 @@ private slots:
             else
                 exec(QStringLiteral("DELETE FROM 行程计划 WHERE 标题 = '年终总结会'"));
         } else {
+            const Record r = record(friendRecord);
             QString name;
-            serverItem(user, friendRecord ? kBook : kCalendar,
-                       friendRecord ? QStringLiteral("FN:张伟") : QStringLiteral("SUMMARY:年终总结会"), &name);
-            deleteOnServer(user, friendRecord ? kBook : kCalendar, name);
+            serverItem(user, r.collection, r.holding, &name);
+            deleteOnServer(user, r.collection, name);
         }
         const davsync::Summary s = syncOnce();
         QCOMPARE(s.deletedThere, deletedHere ? 1 : 0);
@@ -379,36 +411,23 @@ private slots:
 
     // Changed on both sides: the newer change wins on both sides, and the other version is
     // kept in the winner's notes here and there.
-    void conflictGoesToNewerChange_data()
-    {
-        QTest::addColumn<bool>("friendRecord");
-        QTest::addColumn<bool>("newerHere");
-        QTest::newRow("friend, newer here") << true << true;
-        QTest::newRow("friend, newer there") << true << false;
-        QTest::newRow("entry, newer here") << false << true;
-        QTest::newRow("entry, newer there") << false << false;
-    }
+    void conflictGoesToNewerChange_data() { recordCases("newerHere", ", newer here", ", newer there"); }
     void conflictGoesToNewerChange()
     {
         QFETCH(bool, friendRecord);
         QFETCH(bool, newerHere);
         test::TestEnv env;
         const QString user = QStringLiteral("u4");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
-        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
-        useServer(user);
-        syncOnce();
+        startSynced(user);
 
+        const Record r = record(friendRecord);
         const QString mine = friendRecord ? QStringLiteral("13911111111") : QStringLiteral("本机写的地点");
         const QString theirs = friendRecord ? QStringLiteral("13922222222") : QStringLiteral("手机写的地点");
-        if (friendRecord) {
-            exec(QStringLiteral("UPDATE 亲友资料 SET 手机 = ? WHERE 姓名 = '张伟'"), {mine});
-            editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("13800000001"), theirs);
-        } else {
-            exec(QStringLiteral("UPDATE 行程计划 SET 地址 = ? WHERE 标题 = '年终总结会'"), {mine});
-            editOnServer(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"), QStringLiteral("三楼会议室"), theirs);
-        }
+        exec(friendRecord ? QStringLiteral("UPDATE 亲友资料 SET 手机 = ? WHERE 姓名 = '张伟'")
+                          : QStringLiteral("UPDATE 行程计划 SET 地址 = ? WHERE 标题 = '年终总结会'"),
+             {mine});
+        editOnServer(user, r.collection, r.holding,
+                     friendRecord ? QStringLiteral("13800000001") : QStringLiteral("三楼会议室"), theirs);
         // When the change here was made: long before, or long after, the one on the server.
         exec(QStringLiteral("UPDATE 同步修改 SET 修改 = ?"),
              {newerHere ? QStringLiteral("2100-01-01 00:00:00") : QStringLiteral("2000-01-01 00:00:00")});
@@ -426,13 +445,10 @@ private slots:
         QCOMPARE(stored.value(0), winner);
         QVERIFY2(stored.value(1).contains(loser) && stored.value(1).contains(QStringLiteral("同步冲突")),
                  qPrintable(stored.value(1)));
-        const QString onServer = friendRecord ? serverItem(user, kBook, QStringLiteral("FN:张伟"))
-                                              : serverItem(user, kCalendar, QStringLiteral("SUMMARY:年终总结会"));
+        const QString onServer = serverItem(user, r.collection, r.holding);
         QVERIFY2(onServer.contains(winner) && onServer.contains(loser), qPrintable(onServer));
-        QCOMPARE(serverItems(user, friendRecord ? kBook : kCalendar).size(), 1);
-
-        const davsync::Summary again = syncOnce();
-        QCOMPARE(again.sent + again.received + again.conflicts.size(), 0);
+        QCOMPARE(serverItems(user, r.collection).size(), 1);
+        settled();
     }
 
     // A sync stopped half-way, an upload whose answer never came, or links lost: the next
@@ -478,8 +494,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 亲友资料")), 4);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 行程计划")), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 同步对照 WHERE 标签 <> ''")), 6);
-        const davsync::Summary again = syncOnce();
-        QCOMPARE(again.sent + again.received + again.conflicts.size(), 0);
+        settled();
     }
 
     // A server that cannot be used changes nothing here; once it can, the sync goes on.
@@ -495,9 +510,7 @@ private slots:
         QFETCH(QString, fault);
         test::TestEnv env;
         const QString user = QStringLiteral("u6");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
-        addEntry(QStringLiteral("2026-12-20"), QStringLiteral("年终总结会"), QStringLiteral("三楼会议室"));
+        start(user);
         davsync::Settings s;
         s.server = peer.url(fault == u"certificate");
         s.account = user;
@@ -541,10 +554,7 @@ private slots:
     {
         test::TestEnv env;
         const QString user = QStringLiteral("u7");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
-        useServer(user);
-        syncOnce();
+        startSynced(user, false);
         editOnServer(user, kBook, QStringLiteral("FN:张伟"), QStringLiteral("FN:张伟"), QStringLiteral("FN:张"));
         putOnServer(user, kBook, QStringLiteral("phone-3.vcf"),
                     QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-3\r\nFN:钱多多\r\n"
@@ -569,10 +579,7 @@ private slots:
     {
         test::TestEnv env;
         const QString user = QStringLiteral("u7");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
-        useServer(user);
-        syncOnce();
+        startSynced(user, false);
         exec(QStringLiteral("UPDATE 亲友资料 SET 手机 = '13911111111' WHERE 姓名 = '张伟'"));
         exec(QStringLiteral("UPDATE 同步修改 SET 修改 = '2000-01-01 00:00:00'"));
         bool edited = false;
@@ -606,8 +613,7 @@ private slots:
         QFETCH(bool, deleteHere);
         test::TestEnv env;
         const QString user = QStringLiteral("u8");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        start(user, false);
         addFriend(QStringLiteral("李娜"), QStringLiteral("13800000002"));
         useServer(user);
         syncOnce();
@@ -696,8 +702,7 @@ private slots:
         QFETCH(bool, trusted);
         test::TestEnv env;
         const QString user = QStringLiteral("u8");
-        clearServer(user);
-        addFriend(QStringLiteral("张伟"), QStringLiteral("13800000001"));
+        start(user, false);
         useServer(user, QStringLiteral("secret"), true);
         env.messages.answer(trusted ? ui::Answer::Yes : ui::Answer::No);
         davsync::syncNow(nullptr);
