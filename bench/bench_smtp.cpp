@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kRecipients = 100;
 const QString kPython = QStringLiteral("/usr/bin/python3");
-const QString kPeer = QStringLiteral(VELNORI_SOURCE_DIR "/tests/mail/smtp_peer.py");
+const QString kPeer = QStringLiteral(VELNORI_SOURCE_DIR "/tests/mail/smtp_peer.sh");
 
 const QString kSubject = QStringLiteral("周末聚会通知");
 QString body()
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
     const QString peerDir = dir.filePath(QStringLiteral("peer"));
-    if (QProcess::execute(kPython, {kPeer, QStringLiteral("start"), peerDir}) != 0) {
+    if (QProcess::execute(QStringLiteral("bash"), {kPeer, QStringLiteral("start"), peerDir}) != 0) {
         std::fprintf(stderr, "the SMTP peer did not start\n");
         return 1;
     }
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
         program.push_back(runProgram(port));
         python.push_back(runSmtplib(port));
     }
-    QProcess::execute(kPython, {kPeer, QStringLiteral("stop"), peerDir});
+    QProcess::execute(QStringLiteral("bash"), {kPeer, QStringLiteral("stop"), peerDir});
 
     const double a = median(program), b = median(python);
     std::printf("one message to %d recipients, one conversation each, median of %d rounds\n", kRecipients, rounds);

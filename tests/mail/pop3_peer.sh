@@ -6,44 +6,17 @@
 # Users u1 .. u8, password "secret"; their mail is DIR/mail/<user>/{cur,new,tmp}, which the
 # tests fill themselves.
 set -euo pipefail
-action=${1:?start or stop}
-dir=${2:?folder}
-
-stop() {
-    if [ -f "$dir/dovecot.conf" ]; then
-        dovecot -c "$dir/dovecot.conf" stop >/dev/null 2>&1 || true
-        for _ in $(seq 50); do
-            [ -e "$dir/run/master.pid" ] || break
-            sleep 0.1
-        done
-    fi
-}
-
-free_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
-}
-
-if [ "$action" = stop ]; then
-    stop
-    exit 0
-fi
-
-stop
-rm -rf "$dir"
-mkdir -p "$dir/run" "$dir/state" "$dir/mail"
+. "$(dirname "$0")/../support/peer.sh"
+peer_begin "$@"
+mkdir -p "$d/run" "$d/state" "$d/mail"
 # The mail processes run as nobody: every folder on the way to the maildirs must let them in.
-chmod 0755 "$dir" "$dir/state"
-chmod 0777 "$dir/mail"
-d=$(cd "$dir" && pwd)
+chmod 0755 "$d" "$d/state"
+chmod 0777 "$d/mail"
 p=$d
 while [ "$p" != / ]; do
     chmod o+x "$p" 2>/dev/null || true
     p=$(dirname "$p")
 done
-
-openssl req -x509 -newkey rsa:2048 -nodes -days 3 -subj "/CN=localhost" \
-    -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
-    -keyout "$d/key.pem" -out "$d/cert.pem" >/dev/null 2>&1
 chmod 0644 "$d/cert.pem" "$d/key.pem"
 
 : > "$d/passwd"
@@ -54,9 +27,7 @@ done
 chmod -R a+rwX "$d/mail"
 chmod 0644 "$d/passwd"
 
-plain=$(free_port)
-tls=$(free_port)
-while [ "$tls" = "$plain" ]; do tls=$(free_port); done
+read -r plain tls <<< "$(peer_ports 2)"
 
 cat > "$d/dovecot.conf" <<CONF
 base_dir = $d/run
@@ -104,15 +75,7 @@ service imap-login {
 CONF
 echo "$plain $tls" > "$d/ports"
 
-# Its master keeps the output it was started with: nothing of ours may stay attached.
-dovecot -c "$d/dovecot.conf" </dev/null >>"$d/start.log" 2>&1
-
-for _ in $(seq 100); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$plain") 2>/dev/null && (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null; then
-        exit 0
-    fi
-    sleep 0.1
-done
-echo "the POP3 peer did not start; see $d/dovecot.log" >&2
-cat "$d/start.log" "$d/dovecot.log" >&2 2>/dev/null || true
-exit 1
+# In the foreground (-F) of a session of its own, so that it stops like every other peer. Its
+# master keeps the output it was started with: nothing of ours may stay attached.
+peer_spawn start dovecot -F -c "$d/dovecot.conf"
+peer_ready "the POP3 peer"

@@ -1,6 +1,6 @@
 #pragma once
 // The SMTP peers of the mail tests.
-//  - SmtpPeer: the aiosmtpd peer the ctest fixture started (tests/mail/smtp_peer.py): its
+//  - SmtpPeer: the aiosmtpd peer the ctest fixture started (tests/mail/smtp_peer.sh): its
 //    ports, its certificate and the messages it accepted, decoded by Python's email package.
 //  - ScriptedSmtp: an in-process server that answers from a table, for the faults a real
 //    server does not produce on demand (silence, a cut link, no AUTH, EHLO refused).

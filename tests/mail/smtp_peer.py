@@ -1,10 +1,8 @@
 #!/usr/bin/python3
 """SMTP peer for the mail tests: aiosmtpd on 127.0.0.1 in three flavours.
 
-  smtp_peer.py start DIR   generate a self-signed certificate, pick free ports, start the
-                           peer in the background and return once it answers
-  smtp_peer.py stop DIR    stop it
-  smtp_peer.py serve DIR   (what start runs in the background)
+  smtp_peer.py DIR   serve until SIGTERM (tests/mail/smtp_peer.sh starts and stops it, with
+                     the certificate and the ports it makes in DIR)
 
 DIR/ports holds "plain starttls tls": a plain port offering AUTH, a port offering STARTTLS
 (AUTH only after it), an implicit-TLS port offering AUTH. DIR/cert.pem is the certificate the
@@ -18,20 +16,12 @@ import email.policy
 import json
 import os
 import signal
-import socket
 import ssl
-import subprocess
 import sys
 import time
 
 USER = "sender"
 PASSWORD = "pass-w0rd"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def authenticator(server, session, envelope, mechanism, auth_data):
@@ -100,8 +90,6 @@ def serve(folder):
     ]
     for c in controllers:
         c.start()
-    with open(os.path.join(folder, "ready"), "w") as f:
-        f.write(str(os.getpid()))
     stop = []
     signal.signal(signal.SIGTERM, lambda *a: stop.append(1))
     while not stop:
@@ -110,54 +98,5 @@ def serve(folder):
         c.stop()
 
 
-def start(folder):
-    os.makedirs(folder, exist_ok=True)
-    stop(folder)
-    for name in ("ready", "ports"):
-        if os.path.exists(os.path.join(folder, name)):
-            os.remove(os.path.join(folder, name))
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                    "-subj", "/CN=localhost",
-                    "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
-                    "-keyout", os.path.join(folder, "key.pem"),
-                    "-out", os.path.join(folder, "cert.pem")],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(os.path.join(folder, "ports"), "w") as f:
-        f.write("%d %d %d\n" % (free_port(), free_port(), free_port()))
-    log = open(os.path.join(folder, "log"), "w")
-    proc = subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
-                            stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-    with open(os.path.join(folder, "pid"), "w") as f:
-        f.write(str(proc.pid))
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        if os.path.exists(os.path.join(folder, "ready")):
-            return 0
-        if proc.poll() is not None:
-            break
-        time.sleep(0.1)
-    sys.stderr.write("SMTP peer did not start; see %s\n" % os.path.join(folder, "log"))
-    return 1
-
-
-def stop(folder):
-    pidfile = os.path.join(folder, "pid")
-    if not os.path.exists(pidfile):
-        return 0
-    with open(pidfile) as f:
-        pid = int(f.read().strip() or 0)
-    os.remove(pidfile)
-    try:
-        os.kill(pid, signal.SIGTERM)
-        for _ in range(50):
-            os.kill(pid, 0)
-            time.sleep(0.1)
-        os.kill(pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-    return 0
-
-
 if __name__ == "__main__":
-    command, folder = sys.argv[1], sys.argv[2]
-    sys.exit({"start": start, "stop": stop, "serve": lambda d: serve(d) or 0}[command](folder))
+    serve(sys.argv[1])

@@ -8,48 +8,16 @@
 # Users u1 .. u8, password "secret" (htpasswd, Apache MD5: Debian's Radicale reads it through
 # python3-passlib, which it depends on; bcrypt would need python3-bcrypt as well).
 set -euo pipefail
-action=${1:?start or stop}
-dir=${2:?folder}
-
-stop() {
-    for pidfile in "$dir"/*.pid; do
-        [ -f "$pidfile" ] || continue
-        pid=$(cat "$pidfile")
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        rm -f "$pidfile"
-    done
-}
-
-free_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
-}
-
-if [ "$action" = stop ]; then
-    stop
-    exit 0
-fi
-
-stop
-rm -rf "$dir"
-mkdir -p "$dir/storage"
-d=$(cd "$dir" && pwd)
-
-openssl req -x509 -newkey rsa:2048 -nodes -days 3 -subj "/CN=localhost" \
-    -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
-    -keyout "$d/key.pem" -out "$d/cert.pem" >/dev/null 2>&1
+. "$(dirname "$0")/../support/peer.sh"
+peer_begin "$@"
+mkdir -p "$d/storage"
 
 : > "$d/users"
 for n in 1 2 3 4 5 6 7 8; do
     echo "u$n:$(openssl passwd -apr1 secret)" >> "$d/users"
 done
 
-plain=$(free_port)
-tls=$(free_port)
-while [ "$tls" = "$plain" ]; do tls=$(free_port); done
+read -r plain tls <<< "$(peer_ports 2)"
 
 config() { # name port ssl
     cat > "$d/$1.conf" <<CONF
@@ -76,18 +44,7 @@ config plain "$plain" False
 config tls "$tls" True
 
 for name in plain tls; do
-    setsid /usr/bin/python3 -m radicale --config "$d/$name.conf" </dev/null >>"$d/$name.log" 2>&1 &
-    echo $! > "$d/$name.pid"
+    peer_spawn "$name" /usr/bin/python3 -m radicale --config "$d/$name.conf"
 done
 echo "$plain $tls" > "$d/ports"
-
-for _ in $(seq 100); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$plain") 2>/dev/null && (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null; then
-        exit 0
-    fi
-    sleep 0.1
-done
-echo "the CardDAV/CalDAV peer did not start" >&2
-cat "$d/plain.log" "$d/tls.log" >&2 2>/dev/null || true
-stop
-exit 1
+peer_ready "the CardDAV/CalDAV peer"
