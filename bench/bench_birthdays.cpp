@@ -77,11 +77,13 @@ void BM_BareInsertSelect(benchmark::State& state)
     g_bareSeconds = total / double(state.iterations());
     state.counters["rows"] = reminderCount(d);
 
-    // The list's SELECT, every value read into a string.
+    // The list's SELECT ordered by the database, as the list was read before it ordered its rows
+    // itself, every value read into a string.
     QElapsedTimer t;
     t.start();
+    const QString ordered = sql::kReminderList + ui::orderByClause(sql::kReminderOrder, {"生日", "姓名"});
     QVector<QStringList> lines;
-    d.forEach(sql::kReminderList, {}, [&lines](const db::Row& r) {
+    d.forEach(ordered, {}, [&lines](const db::Row& r) {
         QStringList line;
         for (int i = 0; i < 6; ++i)
             line << r.text(i).trimmed();

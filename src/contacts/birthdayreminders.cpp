@@ -113,23 +113,22 @@ bool addLunarQueryRows(db::Db& database, const QString& from, const QString& to,
                         QStringLiteral("MM-dd"));
 }
 
-bool readReminders(QVector<QStringList>& rows)
+bool readReminders(ui::TextRows& rows)
 {
-    rows.clear();
+    rows = ui::TextRows(6);
     bool built = false;
     db::Db database;
     const bool ok = database.ok() && database.exists(sql::kRemindersExist, {}, built)
         && (!built || database.forEach(sql::kReminderList, {}, [&](const db::Row& r) {
-               QStringList line;
-               for (int i = 0; i < 6; ++i)
-                   line << r.text(i).trimmed();
-               rows.append(std::move(line));
+               rows.append(r);
                return true;
            }));
     if (!ok)
         ui::ShowErrorBox(database.error());
     return ok;
 }
+
+QString shownText(QStringView stored) { return stored.trimmed().toString(); }
 
 void exportList(const ui::Grid& grid, const QString& title, QWidget* button)
 {

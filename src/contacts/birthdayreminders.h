@@ -10,7 +10,10 @@
 
 class QWidget;
 namespace db { class Db; }
-namespace ui { class Grid; }
+namespace ui {
+class Grid;
+class TextRows;
+} // namespace ui
 
 // Runs after every login (after the itinerary builder) and whenever the reminder list resets.
 // Reads the horizon from the first 设置 row; without one, 生日提醒 keeps what it holds and
@@ -54,9 +57,12 @@ bool addLunarRows(db::Db& database, const QString& candidates, const QVariantLis
 // friends, between from and to ("mm-dd") of year, into 生日查询.
 bool addLunarQueryRows(db::Db& database, const QString& from, const QString& to, int year, int hidden);
 
-// The rows of 生日提醒 as the reminder list shows them (month-day text, then name); a table
-// not built yet gives no rows. False after the error box when the read failed.
-bool readReminders(QVector<QStringList>& rows);
+// The rows of 生日提醒 as stored, six columns (the list orders them by sql::kReminderOrder);
+// a table not built yet gives no rows. False after the error box when the read failed.
+bool readReminders(ui::TextRows& rows);
+
+// A stored text as the birthday lists show it: without the white space around it.
+QString shownText(QStringView stored);
 
 // Copies a birthday list (the reminder list or the query's result) into a spreadsheet under
 // title: six columns with the headings 生日 姓名 性别 手机 电话 说明. Nothing without data lines.

@@ -7,6 +7,8 @@
 // birthday counts as in the year the bounds belong to ("02-29" in a leap year, "02-28"
 // otherwise, see birthdays::leapDayIn).
 
+#include "ui/sortkeys.h"
+
 #include <QString>
 
 namespace birthdays::sql {
@@ -53,9 +55,10 @@ inline const QString kCountReminders = QStringLiteral("SELECT count(*) FROM 生�
 inline const QString kRemindersExist =
     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '生日提醒'");
 
-// The reminder list: by the month-day text (so 12-30 before 2-1), then the name.
-inline const QString kReminderList = QStringLiteral(
-    "SELECT 生日,姓名,性别,手机,宅电,说明 FROM 生日提醒 ORDER BY 生日, 姓名 COLLATE PINYIN");
+// The reminder list, read as stored; the grid orders it by the month-day text (so 12-30
+// before 2-1), then the name (kReminderOrder).
+inline const QString kReminderList = QStringLiteral("SELECT 生日,姓名,性别,手机,宅电,说明 FROM 生日提醒");
+inline const ui::SortOrder kReminderOrder = {{0, false}, {1, true}}; // ORDER BY 生日, 姓名 COLLATE PINYIN
 
 // ---------------------------------------------------------------- 生日查询
 
@@ -93,9 +96,11 @@ inline const QString kLunarQueryRelatives = QStringLiteral(
 inline const QString kInsertQueryRow =
     QStringLiteral("INSERT INTO 生日查询 (生日,姓名,性别,手机,宅电,备注) VALUES (?,?,?,?,?,?)");
 
-// The query's result by month and day; equal days keep the order they were found in.
+// The query's result in the order it was found in (rowid: a walk of the table, no sort); the
+// grid orders it by month and day, equal days staying in that order (kQueryOrder).
 inline const QString kQueryList =
-    QStringLiteral("SELECT 生日,姓名,性别,手机,宅电,备注 FROM 生日查询 ORDER BY 生日, rowid");
+    QStringLiteral("SELECT 生日,姓名,性别,手机,宅电,备注 FROM 生日查询 ORDER BY rowid");
+inline const ui::SortOrder kQueryOrder = {{0, false}}; // ORDER BY 生日, rowid
 
 // ---------------------------------------------------------------- 农历生日 (the lunar mark)
 

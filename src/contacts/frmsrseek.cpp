@@ -59,6 +59,9 @@ FrmSrSeek::FrmSrSeek(QWidget* parent)
     MSFGrid = new ui::Grid(this);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("<生日 |<姓名|<性别|<手机|<电话|<说明"));
+    // Texts show trimmed, birthdays as 3月7日; rows order by what is stored ("03-07").
+    MSFGrid->setDisplay(birthdays::shownText);
+    MSFGrid->setDisplay(0, [](QStringView stored) { return monthDayText(birthdays::shownText(stored)); });
     CmdFind = ui::makeButton(this, "CmdFind", QStringLiteral("查询(&F)"));
     CmdQcls = ui::makeButton(this, "CmdQcls", QStringLiteral("清屏(&Q)"));
     CmdPint = ui::makeButton(this, "CmdPint", QStringLiteral("打印(&P)"));
@@ -127,7 +130,7 @@ void FrmSrSeek::find()
     namespace sql = birthdays::sql;
     const QVariantList bounds = {start.toString(QStringLiteral("MM-dd")), end.toString(QStringLiteral("MM-dd")),
                                  birthdays::leapDayIn(start.year()), ui::flag(ChkBmsz)};
-    QVector<QStringList> rows;
+    ui::TextRows rows(6);
     const bool done = ui::runCommand([&](db::Db& database) {
         database.exec(sql::kDropQuery);
         return database.exec(sql::kCreateQuery) && database.exec(sql::kQueryFriends, bounds)
@@ -136,10 +139,7 @@ void FrmSrSeek::find()
             && birthdays::addLunarQueryRows(database, bounds[0].toString(), bounds[1].toString(), start.year(),
                                             ui::flag(ChkBmsz))
             && database.forEach(sql::kQueryList, {}, [&rows](const db::Row& r) {
-                   QStringList line{monthDayText(r.text(0).trimmed())};
-                   for (int i = 1; i < 6; ++i)
-                       line << r.text(i).trimmed();
-                   rows.append(std::move(line));
+                   rows.append(r);
                    return true;
                });
     });
@@ -153,7 +153,7 @@ void FrmSrSeek::find()
         return;
     }
     LabSrtx->setText(QStringLiteral("%1 条信息").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setRows(std::move(rows), sql::kQueryOrder);
 }
 
 void FrmSrSeek::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }

@@ -1,6 +1,7 @@
 #include "contacts/frmsrtx.h"
 
 #include "contacts/birthdayreminders.h"
+#include "contacts/birthdaysql.h"
 #include "ui/grid.h"
 #include "ui/gridwidth.h"
 #include "ui/shared.h"
@@ -21,6 +22,8 @@ FrmSrtx::FrmSrtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSrtx")
     MSFGrid = new ui::Grid(this);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("<生日|<姓名|<性别|<手机|<联系电话|<说明"));
+    // Texts show trimmed; rows order by what is stored.
+    MSFGrid->setDisplay(birthdays::shownText);
     CmdPint = ui::makeButton(this, "CmdPint", QStringLiteral("打印(&P)"));
     CmdSend = ui::makeButton(this, "CmdSend", QStringLiteral("发送电子邮件"));
     CmdExit = ui::makeButton(this, "CmdExit", QStringLiteral("退出(&T)"));
@@ -50,12 +53,12 @@ void FrmSrtx::Qpcls()
 {
     MSFGrid->clearRows();
     BuildBirthdayReminders();
-    QVector<QStringList> rows;
+    ui::TextRows rows;
     if (!birthdays::readReminders(rows))
         return;
     LabSrtx->setText(rows.isEmpty() ? QStringLiteral("没有生日提醒记录")
                                     : QStringLiteral("有 %1 条 生日提醒记录").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows));
+    MSFGrid->setRows(std::move(rows), birthdays::sql::kReminderOrder);
 }
 
 void FrmSrtx::beforeClose()

@@ -4,6 +4,16 @@
 
 namespace ui {
 
+QString blanksTrimmed(QStringView stored)
+{
+    qsizetype start = 0, end = stored.size();
+    while (start < end && stored[start] == u' ')
+        ++start;
+    while (end > start && stored[end - 1] == u' ')
+        --end;
+    return stored.sliced(start, end - start).toString();
+}
+
 // ---------------------------------------------------------------- model
 
 void GridModel::setColumns(const QStringList& headings, const QVector<Qt::Alignment>& alignments)
@@ -149,6 +159,12 @@ void Grid::sortRows(const SortOrder& order)
 }
 
 void Grid::setDisplay(int column, GridModel::Display display) { m_model->setDisplay(column, std::move(display)); }
+
+void Grid::setDisplay(const GridModel::Display& display)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        m_model->setDisplay(c, display);
+}
 
 QString Grid::text(int row, int column) const
 {

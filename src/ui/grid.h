@@ -54,6 +54,10 @@ private:
     SortOrder m_sortOrder;
 };
 
+// The display most lists give their texts: the stored text without the blanks around it, as
+// the entry boxes trim theirs (tabs and line breaks stay).
+QString blanksTrimmed(QStringView stored);
+
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -73,6 +77,8 @@ public:
     void sortRows(const SortOrder& order);
     // How a column shows its stored text (a date as yyyy-m-d); stored text when not set.
     void setDisplay(int column, GridModel::Display display);
+    // The same display for every column.
+    void setDisplay(const GridModel::Display& display);
     GridModel* gridModel() const { return m_model; }
     // Data rows plus the heading row, as the windows count them.
     int rows() const { return dataRowCount() + 1; }

@@ -71,6 +71,7 @@ class TstFrmSrtx : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void opensWithOrderedListCountAndMessage();
+    void orderIsTheDatabasesPinyinOrder();
     void withoutRemindersSaysSo_data();
     void withoutRemindersSaysSo();
     void printCopiesListToSheet();
@@ -89,6 +90,29 @@ void TstFrmSrtx::opensWithOrderedListCountAndMessage()
     QCOMPARE(win.label(), QStringLiteral("有 6 条 生日提醒记录"));
     QCOMPARE(env.messages.texts(), QStringList{birthdays::countMessage(60, 6)});
     QCOMPARE(win.grid()->formatString(), QStringLiteral("<生日|<姓名|<性别|<手机|<联系电话|<说明"));
+}
+
+// The list orders its rows itself, exactly as ORDER BY 生日, 姓名 COLLATE PINYIN orders them:
+// awkward names on a few shared days, inserted in no particular order.
+void TstFrmSrtx::orderIsTheDatabasesPinyinOrder()
+{
+    test::TestEnv env;
+    env.clock = QDateTime(QDate(2026, 12, 25), QTime(9, 0));
+    QVERIFY(setHorizon(60));
+    const QStringList names = {"王五10", "Zhang", "阿三", "zhang", "王五2", "长江", "啊", "1号", "Ａ君", "章",
+                               "张", "😀", "ab c", "abc", "Ö", "o"};
+    const QStringList days = {"1980-12-30", "1981-01-02", "1982-01-10"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(storeFriend(names[i], days[i % days.size()], 1));
+    Win win;
+    QStringList shown;
+    for (const QStringList& line : win.lines())
+        shown << line[0] + u'|' + line[1];
+    QStringList expected;
+    for (const QVariantList& r : rows(QStringLiteral("SELECT 生日, 姓名 FROM 生日提醒 ORDER BY 生日, 姓名 COLLATE PINYIN")))
+        expected << r[0].toString().trimmed() + u'|' + r[1].toString().trimmed();
+    QCOMPARE(shown.size(), names.size());
+    QCOMPARE(shown, expected);
 }
 
 void TstFrmSrtx::withoutRemindersSaysSo_data()
