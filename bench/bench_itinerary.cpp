@@ -55,6 +55,9 @@ const QVariantList kBuildRange = {db::toSqlDate(kToday), db::toSqlDate(kToday.ad
 const QVariantList kQueryParams = {db::toSqlDate(kFirst), db::toSqlDate(kLast), QStringLiteral("%%"),
                                    QStringLiteral("%%"), QStringLiteral("%%"), 0, 0};
 
+// The reminder list as the database ordered it before the grid ordered it.
+const QString kOrderedSnapshot = QStringLiteral("SELECT 时间,标题 FROM 行程提醒 ORDER BY 时间, rowid");
+
 int readAll(db::Db& d, const QString& select, const QVariantList& params)
 {
     QVector<QStringList> rows;
@@ -80,7 +83,7 @@ void BM_BareBuild(benchmark::State& state)
         d.exec(QStringLiteral("DELETE FROM 行程提醒"));
         d.exec(sql::kFillSnapshot, kBuildRange);
     });
-    state.counters["rows"] = readAll(d, sql::kSnapshotList, {});
+    state.counters["rows"] = readAll(d, kOrderedSnapshot, {});
 }
 
 void BM_Build(benchmark::State& state)
@@ -95,7 +98,7 @@ void BM_BareListReset(benchmark::State& state)
     g_bare["list"] = bench::meanSeconds(state, [&] {
         d.exec(QStringLiteral("DELETE FROM 行程提醒"));
         d.exec(sql::kFillSnapshot, kBuildRange);
-        rows = readAll(d, sql::kSnapshotList, {});
+        rows = readAll(d, kOrderedSnapshot, {});
     });
     state.counters["rows"] = rows;
 }

@@ -3,9 +3,10 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/seams.h"
-#include "schedule/itineraryreminders.h"
+#include "schedule/entrylist.h"
 #include "schedule/itinerarysql.h"
 #include "system/frmjymm.h"
+#include "system/placement.h"
 #include "ui/activation.h"
 #include "ui/command.h"
 #include "ui/grid.h"
@@ -24,8 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,10 +85,7 @@ FrmSjjl::FrmSjjl(QWidget* parent)
 
     MSFGrid = new ui::Grid(listPage);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
-    MSFGrid->setFormatString(kGridFormat);
-    // Dates show as the boxes write them (yyyy-m-d), titles trimmed; rows order by what is stored.
-    MSFGrid->setDisplay(0, [](QStringView stored) { return shownDate(stored.toString()); });
-    MSFGrid->setDisplay(1, [](QStringView stored) { return trimBlanks(stored.toString()); });
+    schedule::setUpEntryGrid(*MSFGrid, kGridFormat);
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(MSFGrid);
 
@@ -129,11 +125,7 @@ FrmSjjl::FrmSjjl(QWidget* parent)
 
 QSize FrmSjjl::sizeHint() const { return QSize(760, 560); }
 
-void FrmSjjl::place()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 6);
-}
+void FrmSjjl::place() { sys::placeNow(this, 1.0 / 6); }
 
 void FrmSjjl::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }
 
@@ -225,9 +217,7 @@ void FrmSjjl::Qpcls()
 void FrmSjjl::showRows(ui::TextRows rows)
 {
     const qsizetype count = rows.size();
-    MSFGrid->setMergeColumns({});
-    MSFGrid->setRows(std::move(rows), sql::kListOrder[m_sortColumn]);
-    MSFGrid->setMergeColumns({m_sortColumn});
+    schedule::showEntries(*MSFGrid, std::move(rows), sql::kListOrder[m_sortColumn]);
     LabZlsl->setText(count == 0 ? QStringLiteral("没有资料记录") : QString::number(count) + QStringLiteral(" 条资料"));
 }
 
@@ -244,27 +234,20 @@ void FrmSjjl::sortBy(int column)
     if (column < 0 || column >= int(std::size(sql::kListOrder)))
         return;
     m_sortColumn = column;
-    MSFGrid->setMergeColumns({});
-    MSFGrid->sortRows(sql::kListOrder[m_sortColumn]);
-    MSFGrid->setMergeColumns({m_sortColumn});
+    schedule::sortEntries(*MSFGrid, sql::kListOrder[m_sortColumn]);
 }
 
 void FrmSjjl::openRow(int row)
 {
-    if (row < 1 || row > MSFGrid->dataRowCount())
+    schedule::Entry entry;
+    if (!schedule::readEntryAt(*MSFGrid, row, entry))
         return;
-    const QString date = MSFGrid->text(row, 0).trimmed();
-    const QString title = MSFGrid->text(row, 1).trimmed();
-    QStringList entry;
-    if (!ui::readFirstRow(sql::kEntryByPair, {db::toSqlDate(db::parseUiDate(date)), title}, entry)
-        || entry.isEmpty())
-        return;
-    TxtDate->setText(date);
-    TxtSjzt->setText(title);
-    TxtSjdd->setText(trimBlanks(entry.value(2)));
-    TxtSjnr->setPlainText(trimBlanks(entry.value(3)));
-    ChkBmsz->setChecked(entry.value(4).toInt() == 1);
-    ChkSxtx->setChecked(entry.value(5).toInt() == 1);
+    TxtDate->setText(db::toUiDate(entry.date));
+    TxtSjzt->setText(entry.title);
+    TxtSjdd->setText(entry.place);
+    TxtSjnr->setPlainText(entry.content);
+    ChkBmsz->setChecked(entry.hidden);
+    ChkSxtx->setChecked(entry.remind);
     SSTab1->setCurrentIndex(EntryPage);
     CmdEdit->setFocus();
 }

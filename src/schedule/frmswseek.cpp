@@ -3,9 +3,10 @@
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/seams.h"
-#include "schedule/itineraryreminders.h"
+#include "schedule/entrylist.h"
 #include "schedule/itinerarysql.h"
 #include "system/frmjymm.h"
+#include "system/placement.h"
 #include "ui/command.h"
 #include "ui/grid.h"
 #include "ui/gridwidth.h"
@@ -21,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,10 +90,7 @@ FrmSwSeek::FrmSwSeek(QWidget* parent)
     LabCxsl->setObjectName(QStringLiteral("LabCxsl"));
     MSFGrid = new ui::Grid(listPage);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
-    MSFGrid->setFormatString(QStringLiteral("<时间|<   主题"));
-    // Dates show as yyyy-m-d and titles trimmed; the matches order by what is stored.
-    MSFGrid->setDisplay(0, [](QStringView stored) { return shownDate(stored.toString()); });
-    MSFGrid->setDisplay(1, [](QStringView stored) { return trimBlanks(stored.toString()); });
+    schedule::setUpEntryGrid(*MSFGrid, QStringLiteral("<时间|<   主题"));
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(LabCxsl);
     listLayout->addWidget(MSFGrid, 1);
@@ -137,11 +133,7 @@ FrmSwSeek::FrmSwSeek(QWidget* parent)
 
 QSize FrmSwSeek::sizeHint() const { return QSize(720, 560); }
 
-void FrmSwSeek::place()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 11);
-}
+void FrmSwSeek::place() { sys::placeNow(this, 1.0 / 11); }
 
 void FrmSwSeek::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }
 
@@ -197,7 +189,6 @@ void FrmSwSeek::find()
 {
     if (!checkDate(TxtKssj, kBadStart) || !checkDate(TxtJssj, kBadEnd))
         return;
-    MSFGrid->setMergeColumns({});
     const QVariantList params = {db::toSqlDate(db::parseUiDate(TxtKssj->text())),
                                  db::toSqlDate(db::parseUiDate(TxtJssj->text())),
                                  db::likeContains(trimBlanks(TxtSwzt->text())),
@@ -215,25 +206,20 @@ void FrmSwSeek::find()
         return;
     }
     LabCxsl->setText(QStringLiteral("查找到%1 条信息").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows), sql::kQueryOrder);
-    MSFGrid->setMergeColumns({0});
+    schedule::showEntries(*MSFGrid, std::move(rows), sql::kQueryOrder);
     SSTab1->setCurrentIndex(ListPage);
 }
 
 void FrmSwSeek::openRow(int row)
 {
-    if (row < 1 || row > MSFGrid->dataRowCount())
+    schedule::Entry entry;
+    if (!schedule::readEntryAt(*MSFGrid, row, entry))
         return;
-    const QDate date = db::parseUiDate(MSFGrid->text(row, 0));
-    const QString title = trimBlanks(MSFGrid->text(row, 1));
-    QStringList entry;
-    if (!ui::readFirstRow(sql::kEntryByPair, {db::toSqlDate(date), title}, entry) || entry.isEmpty())
-        return;
-    TxtKssj->setText(db::toUiDate(date));
-    TxtJssj->setText(db::toUiDate(date));
-    TxtSwzt->setText(title);
-    TxtSjdd->setText(trimBlanks(entry.value(2)));
-    TxtSwnr->setPlainText(trimBlanks(entry.value(3)));
+    TxtKssj->setText(db::toUiDate(entry.date));
+    TxtJssj->setText(db::toUiDate(entry.date));
+    TxtSwzt->setText(entry.title);
+    TxtSjdd->setText(entry.place);
+    TxtSwnr->setPlainText(entry.content);
     SSTab1->setCurrentIndex(ContentPage);
 }
 

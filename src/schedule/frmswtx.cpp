@@ -1,8 +1,10 @@
 #include "schedule/frmswtx.h"
 
 #include "db/dates.h"
+#include "schedule/entrylist.h"
 #include "schedule/itineraryreminders.h"
 #include "schedule/itinerarysql.h"
+#include "system/placement.h"
 #include "ui/busy.h"
 #include "ui/command.h"
 #include "ui/grid.h"
@@ -15,8 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -54,7 +54,7 @@ FrmSwtx::FrmSwtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSwtx")
     (new QVBoxLayout(contentPage))->addWidget(TxtSwnr);
     MSFGrid = new ui::Grid(listPage);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
-    MSFGrid->setFormatString(QStringLiteral("<时间|<行程主题"));
+    schedule::setUpEntryGrid(*MSFGrid, QStringLiteral("<时间|<行程主题"));
     (new QVBoxLayout(listPage))->addWidget(MSFGrid);
 
     CmdQcls = ui::makeButton(this, "CmdQcls", QStringLiteral("清屏(&Q)"));
@@ -85,11 +85,7 @@ FrmSwtx::FrmSwtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSwtx")
 
 QSize FrmSwtx::sizeHint() const { return QSize(720, 520); }
 
-void FrmSwtx::place()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        ui::placeIn(sub, sub->parentWidget()->size(), 1.0 / 11);
-}
+void FrmSwtx::place() { sys::placeNow(this, 1.0 / 11); }
 
 void FrmSwtx::beforeClose() { ui::GridWidthStore::write(*MSFGrid, kGridNumber); }
 
@@ -102,21 +98,19 @@ void FrmSwtx::Qpcls()
     TxtSwdd->clear();
     TxtSwnr->clear();
     BuildItineraryReminders();
-    MSFGrid->setMergeColumns({});
-    QVector<QStringList> rows;
+    ui::TextRows rows(2);
     // A snapshot never built (no horizon set yet) lists as an empty one.
     const bool read = ui::runCommand([&](db::Db& d) {
         return d.exec(sql::kEnsureSnapshot) && d.forEach(sql::kSnapshotList, {}, [&](const db::Row& r) {
-            rows.append({shownDate(r.text(0)), r.text(1)});
+            rows.append(r);
             return true;
         });
     });
     if (!read)
-        rows.clear();
+        rows = ui::TextRows(2);
     LabSwsl->setText(rows.isEmpty() ? QStringLiteral("没有行程提醒信息")
                                     : QStringLiteral("共有 %1 条信息").arg(rows.size()));
-    MSFGrid->setRows(std::move(rows));
-    MSFGrid->setMergeColumns({0});
+    schedule::showEntries(*MSFGrid, std::move(rows), sql::kSnapshotOrder);
     SSTab1->setCurrentIndex(ListPage);
 }
 
@@ -131,17 +125,13 @@ void FrmSwtx::clearEntry()
 
 void FrmSwtx::openRow(int row)
 {
-    if (row < 1 || row > MSFGrid->dataRowCount())
-        return;
     ui::BusyCursor busy;
-    const QDate date = db::parseUiDate(MSFGrid->text(row, 0));
-    const QString title = ui::trimBlanks(MSFGrid->text(row, 1));
-    QStringList entry;
-    if (!ui::readFirstRow(sql::kEntryByPair, {db::toSqlDate(date), title}, entry) || entry.isEmpty())
+    schedule::Entry entry;
+    if (!schedule::readEntryAt(*MSFGrid, row, entry))
         return;
-    LabSwsj->setText(db::toUiDate(date));
-    TxtSwzt->setText(title);
-    TxtSwdd->setText(ui::trimBlanks(entry.value(2)));
-    TxtSwnr->setPlainText(ui::trimBlanks(entry.value(3)));
+    LabSwsj->setText(db::toUiDate(entry.date));
+    TxtSwzt->setText(entry.title);
+    TxtSwdd->setText(entry.place);
+    TxtSwnr->setPlainText(entry.content);
     SSTab1->setCurrentIndex(ContentPage);
 }

@@ -68,7 +68,9 @@ inline const QString kFillSnapshot = QStringLiteral(
     "INSERT INTO 行程提醒 SELECT trim(时间), trim(标题), 标志 FROM 行程计划"
     " WHERE 提醒 = 1 AND 时间 >= ? AND 时间 <= ?");
 inline const QString kCountSnapshot = QStringLiteral("SELECT count(*) FROM 行程提醒");
-// The list, by date; entries of one date in the order the build wrote them.
-inline const QString kSnapshotList = QStringLiteral("SELECT 时间,标题 FROM 行程提醒 ORDER BY 时间, rowid");
+// The list in the order the build wrote it (rowid: a walk of the table, no sort); the grid
+// orders it by date, entries of one date staying in that order (kSnapshotOrder).
+inline const QString kSnapshotList = QStringLiteral("SELECT 时间,标题 FROM 行程提醒 ORDER BY rowid");
+inline const ui::SortOrder kSnapshotOrder = {{0, false}}; // ORDER BY 时间, rowid
 
 } // namespace schedule::sql
