@@ -90,6 +90,8 @@ FrmMail::FrmMail(QWidget* parent)
     MSFGrid = new ui::Grid(log);
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("<发信时间|<收信人|<信件主题"));
+    // Texts show trimmed; rows order by what is stored.
+    MSFGrid->setDisplay(ui::blanksTrimmed);
     auto* logLayout = new QVBoxLayout(log);
     logLayout->addWidget(MSFGrid);
     SSTab1->addTab(log, QStringLiteral("已发送信件浏览"));
@@ -203,13 +205,9 @@ void FrmMail::lisMail()
 
 void FrmMail::MsfAdd()
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(mail::sql::kLogList, {}, rows, 3))
-        return;
-    for (QStringList& row : rows)
-        for (QString& cell : row)
-            cell = ui::trimBlanks(cell);
-    MSFGrid->setRows(std::move(rows));
+    ui::TextRows rows(3);
+    if (ui::readRows(mail::sql::kLogList, {}, rows))
+        MSFGrid->setRows(std::move(rows), mail::sql::kLogOrder);
 }
 
 void FrmMail::gridClicked(int row)
