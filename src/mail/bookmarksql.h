@@ -3,6 +3,8 @@
 // per 名称). Values are always bound (?); texts sort by pinyin; the search escapes its
 // values (db::likeContains).
 
+#include "ui/sortkeys.h"
+
 #include <QString>
 
 namespace mail::sql {
@@ -11,17 +13,17 @@ namespace mail::sql {
 inline const QString kBookmarkMains = QStringLiteral("SELECT 网大 FROM 网大");
 inline const QString kBookmarkSubs = QStringLiteral("SELECT 网细 FROM 网细");
 
-// The grid's four columns, ordered by category and name.
-inline const QString kBookmarkOrder = QStringLiteral(" ORDER BY 总类 COLLATE PINYIN, 细类 COLLATE PINYIN, 名称 COLLATE PINYIN");
+// The grid's four columns, read as stored and ordered in the grid by category and name.
+inline const ui::SortOrder kBookmarkOrder = {{0}, {1}, {2}}; // ORDER BY 总类, 细类, 名称 (each COLLATE PINYIN)
 // The bookmarks of one view: 标记 0 ordinary, 1 personal.
-inline const QString kBookmarkList = QStringLiteral("SELECT 总类, 细类, 名称, 网址 FROM 网址 WHERE 标记 = ?") + kBookmarkOrder;
+inline const QString kBookmarkList = QStringLiteral("SELECT 总类, 细类, 名称, 网址 FROM 网址 WHERE 标记 = ?");
 // One contains-pattern each for 总类, 细类, 名称, 网址 and 内容, then 标记. An empty text
 // matches every row, one without a value too.
 inline const QString kBookmarkSearch = QStringLiteral(
     "SELECT 总类, 细类, 名称, 网址 FROM 网址"
     " WHERE coalesce(总类, '') LIKE ? ESCAPE '\\' AND coalesce(细类, '') LIKE ? ESCAPE '\\'"
     " AND coalesce(名称, '') LIKE ? ESCAPE '\\' AND coalesce(网址, '') LIKE ? ESCAPE '\\'"
-    " AND coalesce(内容, '') LIKE ? ESCAPE '\\' AND 标记 = ?") + kBookmarkOrder;
+    " AND coalesce(内容, '') LIKE ? ESCAPE '\\' AND 标记 = ?");
 
 // One bookmark by its name, every column in stored order.
 inline const QString kBookmarkByName =

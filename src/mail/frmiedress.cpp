@@ -160,6 +160,8 @@ FrmIedress::FrmIedress(QWidget* parent)
     linkBox->plainOver({this});
 
     MSFGrid->setFormatString(kGridFormat);
+    // Texts show trimmed; rows order by what is stored.
+    MSFGrid->setDisplay(ui::blanksTrimmed);
     MSFGrid->setMergeColumns({0});
     ui::GridWidthStore::read(*MSFGrid, kGridNumber);
     Qpcls();
@@ -234,8 +236,8 @@ bool FrmIedress::MsfAdd()
     if (!ui::runCommand(purgeEmpty))
         return false;
     MSFGrid->clearRows();
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kBookmarkList, {ui::flag(ChkWzxz)}, rows, kGridColumns))
+    ui::TextRows rows(kGridColumns);
+    if (!ui::readRows(sql::kBookmarkList, {ui::flag(ChkWzxz)}, rows))
         return false;
     if (rows.isEmpty()) {
         LabIesl->clear();
@@ -247,13 +249,7 @@ bool FrmIedress::MsfAdd()
     return ui::runCommand(purgeMalformed);
 }
 
-void FrmIedress::showRows(QVector<QStringList> rows)
-{
-    for (QStringList& row : rows)
-        for (QString& cell : row)
-            cell = trimBlanks(cell);
-    MSFGrid->setRows(std::move(rows));
-}
+void FrmIedress::showRows(ui::TextRows rows) { MSFGrid->setRows(std::move(rows), sql::kBookmarkOrder); }
 
 void FrmIedress::SrnrJy()
 {
@@ -370,8 +366,8 @@ void FrmIedress::find()
                                 TxtWznr->toPlainText()})
         params << db::likeContains(trimBlanks(text));
     params << ui::flag(ChkWzxz);
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kBookmarkSearch, params, rows, kGridColumns))
+    ui::TextRows rows(kGridColumns);
+    if (!ui::readRows(sql::kBookmarkSearch, params, rows))
         return;
     if (rows.isEmpty()) {
         // The count of an earlier list would no longer match the empty grid.

@@ -6,6 +6,7 @@
 // purged before every listing, those whose address is no web address right after it.
 
 #include "ui/functionwindow.h"
+#include "ui/textrows.h"
 
 #include <QVariantList>
 
@@ -46,7 +47,7 @@ private:
     void personalClicked(bool ticked);
     void showOrdinary();
     void askRefresh();
-    void showRows(QVector<QStringList> rows);
+    void showRows(ui::TextRows rows);
     bool addressEntered();
 
     // The six stored columns from the boxes, in stored order.

@@ -107,6 +107,7 @@ private Q_SLOTS:
     }
     void controls();
     void listOrderAndCount();
+    void listOrderIsTheDatabasesPinyinOrder();
     void purges();
     void validation_data();
     void validation();
@@ -164,6 +165,30 @@ void TstFrmIedress::listOrderAndCount()
     win.click("CmdQcls");
     QCOMPARE(win.grid()->dataRowCount(), 0);
     QCOMPARE(win.label(), QString());
+}
+
+// The list orders its rows itself, exactly as ORDER BY 总类, 细类, 名称 (each COLLATE PINYIN)
+// orders them: awkward categories and names, a missing category, blanks around a value.
+void TstFrmIedress::listOrderIsTheDatabasesPinyinOrder()
+{
+    test::TestEnv env;
+    exec("DELETE FROM 网址");
+    const QVariantList mains = {"银行", "Zhang", "zhang", "阿", " 阿", "长江", QVariant(), "１２", "12"};
+    const QVariantList subs = {"b", "B", "乙", QVariant(), "甲"};
+    const QStringList names = {"行长", "音乐", "王五10", "王五2", "Ａ", "a", "啊", "😀", "ab c", "abc", "Ö", "o", "章"};
+    for (int i = 0; i < names.size(); ++i)
+        exec("INSERT INTO 网址 VALUES (?,?,?,?,' ',0)",
+             {mains[i % mains.size()], subs[i % subs.size()], names[i], QStringLiteral("http://%1.cn").arg(i)});
+    Win win;
+    QStringList shown;
+    for (int r = 1; r <= win.grid()->dataRowCount(); ++r)
+        shown << QStringList{win.grid()->text(r, 0), win.grid()->text(r, 1), win.grid()->text(r, 2)}.join(u'|');
+    QStringList expected;
+    for (const QVariantList& r : rows("SELECT 总类, 细类, 名称 FROM 网址 WHERE 标记 = 0"
+                                      " ORDER BY 总类 COLLATE PINYIN, 细类 COLLATE PINYIN, 名称 COLLATE PINYIN"))
+        expected << QStringList{r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed()}.join(u'|');
+    QCOMPARE(shown.size(), names.size());
+    QCOMPARE(shown, expected);
 }
 
 void TstFrmIedress::purges()
