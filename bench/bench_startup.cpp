@@ -12,6 +12,8 @@
 //                   fresh process on a prepared data root, and reports the medians.
 //
 //   build/bin/bench_startup [--runs N]      (N ≥ 15; 21 by default)
+//   build/bin/bench_startup --prepare FILE  (writes the second start's working database to
+//                                            FILE and ends: for profiling one start by hand)
 
 #if defined(BENCH_STARTUP_VELNORI) || defined(BENCH_STARTUP_EMPTY)
 
@@ -176,6 +178,7 @@ int main(int argc, char** argv)
     int runs = 21;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
         runs = std::max(15, std::atoi(argv[2]));
+    const bool prepareOnly = argc == 3 && std::strcmp(argv[1], "--prepare") == 0;
 
     const QString binDir = QFileInfo(QString::fromLocal8Bit("/proc/self/exe")).canonicalPath();
     const QString velnori = binDir + QStringLiteral("/bench_startup_velnori");
@@ -198,7 +201,9 @@ int main(int argc, char** argv)
     const QString lock = root.path() + QStringLiteral("/run/velnori.lock");
 
     // A working database whose set-up is complete, so the start goes to the login window.
-    const QString preparedDb = root.path() + QStringLiteral("/prepared.mdb");
+    const QString preparedDb = prepareOnly ? QString::fromLocal8Bit(argv[2])
+                                           : root.path() + QStringLiteral("/prepared.mdb");
+    QFile::remove(preparedDb);
     QFile::copy(binDir + QStringLiteral("/velkdb.mdb"), preparedDb);
     {
         db::Db database(preparedDb);
@@ -212,6 +217,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (prepareOnly)
+        return 0;
     auto prepare = [&](const Case& c) {
         QFile::remove(lock); // the runs end without tidying up
         QFile::remove(working);

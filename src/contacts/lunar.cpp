@@ -1,63 +1,19 @@
 #include "contacts/lunar.h"
 
-#include <lunar-date/lunar-date.h>
+#include "contacts/lunartable.h"
+#include "platform/helpers.h"
 
 #include <QStringList>
 #include <QVector>
 
 #include <algorithm>
-#include <memory>
 
 namespace lunar {
 namespace {
 
-struct DateDeleter {
-    void operator()(LunarDate* d) const { lunar_date_free(d); }
-};
-using Handle = std::unique_ptr<LunarDate, DateDeleter>;
+const CalendarTable& table() { return platform::helper<CalendarTable>("lunardate"); }
 
-// The library formats numbers plainly with %(year), %(nian) etc.; a leap month reads "*6".
-QStringList formatted(LunarDate* d, const char* format)
-{
-    gchar* text = lunar_date_strftime(d, format);
-    const QString result = QString::fromUtf8(text);
-    g_free(text);
-    return result.split(QLatin1Char(' '));
-}
-
-// The lunar date the library's table gives for a solar day of the supported years.
-std::optional<Date> tableLunar(const QDate& solar)
-{
-    Handle d(lunar_date_new());
-    GError* error = nullptr;
-    lunar_date_set_solar_date(d.get(), GDateYear(solar.year()), GDateMonth(solar.month()),
-                              GDateDay(solar.day()), 0, &error);
-    if (error) {
-        g_error_free(error);
-        return std::nullopt;
-    }
-    const QStringList parts = formatted(d.get(), "%(nian) %(yue) %(ri)");
-    if (parts.size() != 3)
-        return std::nullopt;
-    Date result;
-    result.year = parts[0].toInt();
-    result.leap = parts[1].startsWith(QLatin1Char('*'));
-    result.month = parts[1].mid(result.leap ? 1 : 0).toInt();
-    result.day = parts[2].toInt();
-    return result;
-}
-
-// Sets an ordinary month's day into d; false when the library's table has no such day (day 30
-// of a 29-day month, a year it does not cover).
-bool setTableLunar(LunarDate* d, int lunarYear, int month, int day)
-{
-    GError* error = nullptr;
-    lunar_date_set_lunar_date(d, GDateYear(lunarYear), GDateMonth(month), GDateDay(day), 0, FALSE, &error);
-    if (!error)
-        return true;
-    g_error_free(error);
-    return false;
-}
+std::optional<Date> tableLunar(const QDate& solar) { return table().lunarOf(solar); }
 
 // Months that the library's table starts one day off the official calendar, whose month begins
 // on the day of the new moon in Beijing time (UTC+8). By the first day the table gives:
@@ -117,14 +73,10 @@ QDate toSolar(int lunarYear, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 30)
         return {};
-    Handle d(lunar_date_new());
-    if (!setTableLunar(d.get(), lunarYear, month, 1))
-        return {};
-    const QStringList parts = formatted(d.get(), "%(year) %(month) %(day)");
-    const QDate tableStart = parts.size() == 3 ? QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QDate();
+    const QDate tableStart = table().solarOf(lunarYear, month, 1);
     if (!tableStart.isValid())
         return {};
-    const int tableLength = setTableLunar(d.get(), lunarYear, month, 30) ? 30 : 29;
+    const int tableLength = table().solarOf(lunarYear, month, 30).isValid() ? 30 : 29;
     const QDate start = officialStart(tableStart);
     const int length = int(start.daysTo(officialStart(tableStart.addDays(tableLength))));
     // A short month this year: the 30th is kept on the 29th.

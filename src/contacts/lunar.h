@@ -1,9 +1,9 @@
 #pragma once
 // The Chinese (lunar) calendar as the contact book needs it: a solar date's lunar date, the
 // solar day a lunar birthday falls on in a given year, and the texts shown for them
-// (农历庚子年八月十五 · 属鼠). The calendar tables come from liblunar-date, with the five months
-// it starts a day off the official calendar put right; nothing outside this file sees that
-// library. Dates are supported from 1901-01-01 to 2099-12-31.
+// (农历庚子年八月十五 · 属鼠). The calendar tables come from liblunar-date (a helper library loaded
+// on first use, lunartable.h), with the five months it starts a day off the official calendar
+// put right; nothing else sees that library. Dates are supported from 1901-01-01 to 2099-12-31.
 
 #include <QDate>
 #include <QString>

@@ -20,12 +20,6 @@
 #include <QSet>
 #include <QStringDecoder>
 
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gmime/gmime.h>
-#pragma pop_macro("signals")
-
 namespace contacts::vcard {
 
 namespace {
@@ -136,23 +130,11 @@ bool parseProperty(const QByteArray& line, Property& p)
     return true;
 }
 
-QByteArray decodeQuotedPrintable(const QByteArray& in)
-{
-    QByteArray out(in.size() + 4, Qt::Uninitialized);
-    int state = 0;
-    guint32 save = 0;
-    const size_t n = g_mime_encoding_quoted_decode_step(reinterpret_cast<const unsigned char*>(in.constData()),
-                                                        size_t(in.size()),
-                                                        reinterpret_cast<unsigned char*>(out.data()), &state, &save);
-    out.truncate(qsizetype(n));
-    return out;
-}
-
 // A value's text: quoted-printable undone, then its charset; a value without one is UTF-8
 // in a UTF-8 file and GB18030 in any other.
 QString valueText(const Property& p, bool utf8File)
 {
-    const QByteArray bytes = p.encoding == "QUOTED-PRINTABLE" ? decodeQuotedPrintable(p.value) : p.value;
+    const QByteArray bytes = p.encoding == "QUOTED-PRINTABLE" ? mail::decodeQuotedPrintable(p.value) : p.value;
     QByteArray charset = p.charset;
     if (charset.isEmpty() && !utf8File)
         charset = "GB18030";

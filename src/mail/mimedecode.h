@@ -6,6 +6,8 @@
 // GB18030, their common superset), Big5, UTF-8, 8-bit headers without any label, encoded
 // words cut in the middle of a character. Bytes that are valid UTF-8 are read as UTF-8
 // whatever their label says; anything else as its label, and unlabelled bytes as GB18030.
+//
+// The work is GMime's, in a helper library loaded on first use (mimehelper.h).
 
 #include <QByteArray>
 #include <QDateTime>
@@ -30,6 +32,9 @@ DecodedMessage decodeMessage(const QByteArray& raw);
 
 // Bytes of a declared charset (empty: none declared) as text, by the rule above.
 QString decodeText(const QByteArray& bytes, const QByteArray& charset);
+
+// Quoted-printable text (a vCard 2.1 value, a MIME part) decoded to its bytes.
+QByteArray decodeQuotedPrintable(const QByteArray& encoded);
 
 // How the inbox shows a received date: "2004-5-1 8:05".
 QString receivedText(const QDateTime& sent);

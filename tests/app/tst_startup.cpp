@@ -53,6 +53,21 @@ void exec(const QString& path, const QString& sql, const QVariantList& values = 
     QVERIFY2(d.exec(sql, values), qPrintable(d.error().description));
 }
 
+// The helper libraries of the program and the large libraries they stand for that this
+// process has loaded.
+QStringList loadedHelpers()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        for (const char* name : {"libvelnori-", "libgmime", "libical", "liblunar-date", "libxlsxwriter"})
+            if (line.contains(name) && !found.contains(QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1))))
+                found << QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+    return found;
+}
+
 struct Commands {
     bool query, system, exit, toolbar;
 };
@@ -167,6 +182,8 @@ void TstStartup::routing()
         if (w->objectName() == window || w->findChild<QWidget*>(window))
             opened = w->objectName() == window ? w : w->findChild<QWidget*>(window);
     QVERIFY2(opened, qPrintable(window));
+    // Mail, calendars, lunar dates and spreadsheets wait for their first use.
+    QCOMPARE(loadedHelpers(), QStringList());
     if (QTest::currentDataTag() == QByteArray("factory super-user password")) {
         auto* superUser = opened->findChild<QRadioButton*>("OptGrmm");
         if (superUser)

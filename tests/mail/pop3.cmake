@@ -8,7 +8,7 @@ velnori_add_peer(pop3_peer ${CMAKE_CURRENT_LIST_DIR}/pop3_peer.sh ${CMAKE_BINARY
 # build of everything runs tst_mimedecode itself that way.)
 if(NOT VELNORI_SANITIZE)
   add_executable(tst_mimedecode_sanitized ${CMAKE_CURRENT_LIST_DIR}/tst_mimedecode.cpp
-                 ${CMAKE_SOURCE_DIR}/src/mail/mimedecode.cpp)
+                 ${CMAKE_SOURCE_DIR}/src/mail/gmime/mimedecode.cpp)
   target_include_directories(tst_mimedecode_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(tst_mimedecode_sanitized PRIVATE VELNORI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_compile_options(tst_mimedecode_sanitized PRIVATE

@@ -335,9 +335,16 @@ DecodedMessage decodeMessage(const QByteArray& raw)
     return out;
 }
 
-QString receivedText(const QDateTime& sent)
+QByteArray decodeQuotedPrintable(const QByteArray& encoded)
 {
-    return sent.isValid() ? sent.toString(QStringLiteral("yyyy-M-d H:mm")) : QString();
+    QByteArray out(encoded.size() + 4, Qt::Uninitialized);
+    int state = 0;
+    guint32 save = 0;
+    const size_t n = g_mime_encoding_quoted_decode_step(reinterpret_cast<const unsigned char*>(encoded.constData()),
+                                                        size_t(encoded.size()),
+                                                        reinterpret_cast<unsigned char*>(out.data()), &state, &save);
+    out.truncate(qsizetype(n));
+    return out;
 }
 
 } // namespace mail
