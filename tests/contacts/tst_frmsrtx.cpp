@@ -5,6 +5,7 @@
 #include "contacts/birthdayreminders.h"
 #include "contacts/frmsrtx.h"
 #include "birthdaydata.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
 #include "ui/shared.h"
@@ -105,14 +106,10 @@ void TstFrmSrtx::orderIsTheDatabasesPinyinOrder()
     for (int i = 0; i < names.size(); ++i)
         QVERIFY(storeFriend(names[i], days[i % days.size()], 1));
     Win win;
-    QStringList shown;
-    for (const QStringList& line : win.lines())
-        shown << line[0] + u'|' + line[1];
-    QStringList expected;
-    for (const QVariantList& r : rows(QStringLiteral("SELECT 生日, 姓名 FROM 生日提醒 ORDER BY 生日, 姓名 COLLATE PINYIN")))
-        expected << r[0].toString().trimmed() + u'|' + r[1].toString().trimmed();
-    QCOMPARE(shown.size(), names.size());
-    QCOMPARE(shown, expected);
+    QCOMPARE(win.grid()->dataRowCount(), names.size());
+    QCOMPARE(test::joinedRows(*win.grid()),
+             test::joinedRows(QStringLiteral("SELECT trim(生日), trim(姓名), trim(性别), trim(手机), trim(宅电), trim(说明)"
+                                             " FROM 生日提醒 ORDER BY 生日, 姓名 COLLATE PINYIN")));
 }
 
 void TstFrmSrtx::withoutRemindersSaysSo_data()

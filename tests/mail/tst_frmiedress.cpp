@@ -180,15 +180,10 @@ void TstFrmIedress::listOrderIsTheDatabasesPinyinOrder()
         exec("INSERT INTO 网址 VALUES (?,?,?,?,' ',0)",
              {mains[i % mains.size()], subs[i % subs.size()], names[i], QStringLiteral("http://%1.cn").arg(i)});
     Win win;
-    QStringList shown;
-    for (int r = 1; r <= win.grid()->dataRowCount(); ++r)
-        shown << QStringList{win.grid()->text(r, 0), win.grid()->text(r, 1), win.grid()->text(r, 2)}.join(u'|');
-    QStringList expected;
-    for (const QVariantList& r : rows("SELECT 总类, 细类, 名称 FROM 网址 WHERE 标记 = 0"
-                                      " ORDER BY 总类 COLLATE PINYIN, 细类 COLLATE PINYIN, 名称 COLLATE PINYIN"))
-        expected << QStringList{r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed()}.join(u'|');
-    QCOMPARE(shown.size(), names.size());
-    QCOMPARE(shown, expected);
+    QCOMPARE(win.grid()->dataRowCount(), names.size());
+    QCOMPARE(test::joinedRows(*win.grid()),
+             test::joinedRows("SELECT trim(总类), trim(细类), trim(名称), 网址 FROM 网址 WHERE 标记 = 0"
+                              " ORDER BY 总类 COLLATE PINYIN, 细类 COLLATE PINYIN, 名称 COLLATE PINYIN"));
 }
 
 void TstFrmIedress::purges()

@@ -7,6 +7,7 @@
 #include "mail/smtpsession.h"
 #include "platform/seams.h"
 #include "smtp_peer.h"
+#include "support/driver.h"
 #include "support/testenv.h"
 #include "ui/grid.h"
 #include "ui/shared.h"
@@ -471,6 +472,21 @@ private slots:
         // Without a clicked row, 删除已保存资料 does nothing.
         win.click("CmdDele");
         QCOMPARE(select(QStringLiteral("select * from 发信")).size(), 1);
+    }
+
+    // The log orders its rows itself as "order by 标题 COLLATE PINYIN,时间" did: equal subjects
+    // by time, whatever order they were written in.
+    void logOrderIsTheDatabasesOrder()
+    {
+        test::TestEnv env;
+        const QStringList subjects = {"乙主题", "Zhang", "甲主题", "乙主题", "zhang", "阿", "乙主题", "😀"};
+        for (int i = 0; i < subjects.size(); ++i)
+            exec(QStringLiteral("insert into 发信 values(?,?,?,' ')"),
+                 {QStringLiteral("人%1").arg(i), QStringLiteral("2004-05-0%1 09:30:00").arg(9 - i), subjects[i]});
+        Win win;
+        QCOMPARE(win.grid()->dataRowCount(), subjects.size());
+        QCOMPARE(test::joinedRows(*win.grid()),
+                 test::joinedRows(QStringLiteral("select 时间,姓名,标题 from 发信 order by 标题 COLLATE PINYIN,时间")));
     }
 
     void keys()

@@ -53,6 +53,18 @@ QStringList joinedRows(const QString& sql, const QVariantList& params)
     return out;
 }
 
+QStringList joinedRows(const ui::Grid& grid)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.dataRowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            cells << grid.text(r, c);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 QString joinedRow(const QString& sql, const QVariantList& params)
 {
     const QStringList all = joinedRows(sql, params);

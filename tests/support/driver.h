@@ -33,6 +33,8 @@ void exec(const QString& sql, const QVariantList& params = {});
 QStringList joinedRows(const QString& sql, const QVariantList& params = {});
 // The first row so joined; "<no row>" when there is none.
 QString joinedRow(const QString& sql, const QVariantList& params = {});
+// Every data row of a grid as its shown texts joined by '|', to compare with joinedRows.
+QStringList joinedRows(const ui::Grid& grid);
 
 // A visible top-level window of that name (a dialog), or nullptr.
 QWidget* topLevel(const QString& name);
