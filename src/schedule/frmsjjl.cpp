@@ -52,12 +52,9 @@ FrmSjjl::FrmSjjl(QWidget* parent)
     : ui::FunctionWindow(QStringLiteral("FrmSjjl"), QStringLiteral("行程计划事项"), parent),
       m_keys(new ui::KeyFlow(this))
 {
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto* entryPage = new QWidget;
-    auto* listPage = new QWidget;
-    SSTab1->addTab(entryPage, QStringLiteral("内容浏览登录"));
-    SSTab1->addTab(listPage, QStringLiteral("目录"));
+    SSTab1 = ui::makeTabs(this, "SSTab1", {QStringLiteral("内容浏览登录"), QStringLiteral("目录")});
+    QWidget* entryPage = SSTab1->widget(EntryPage);
+    QWidget* listPage = SSTab1->widget(ListPage);
 
     TxtDate = ui::makeLineEdit(entryPage, "TxtDate", 10);
     TxtSjzt = ui::makeLineEdit(entryPage, "TxtSjzt", 30);

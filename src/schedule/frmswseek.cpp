@@ -78,12 +78,9 @@ FrmSwSeek::FrmSwSeek(QWidget* parent)
     ChkSxtx = ui::makeCheck(this, "ChkSxtx", QStringLiteral("提醒"));
     ChkBmsz = ui::makeCheck(this, "ChkBmsz", QStringLiteral("隐藏"));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto* contentPage = new QWidget;
-    auto* listPage = new QWidget;
-    SSTab1->addTab(contentPage, QStringLiteral("内容浏览"));
-    SSTab1->addTab(listPage, QStringLiteral("  目录"));
+    SSTab1 = ui::makeTabs(this, "SSTab1", {QStringLiteral("内容浏览"), QStringLiteral("  目录")});
+    QWidget* contentPage = SSTab1->widget(ContentPage);
+    QWidget* listPage = SSTab1->widget(ListPage);
     TxtSwnr = ui::makeNotes(contentPage, "TxtSwnr", 0);
     (new QVBoxLayout(contentPage))->addWidget(TxtSwnr);
     LabCxsl = new QLabel(listPage);

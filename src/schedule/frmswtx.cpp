@@ -43,12 +43,9 @@ FrmSwtx::FrmSwtx(QWidget* parent) : ui::FunctionWindow(QStringLiteral("FrmSwtx")
     LabSwsl = new QLabel(this);
     LabSwsl->setObjectName(QStringLiteral("LabSwsl"));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto* contentPage = new QWidget;
-    auto* listPage = new QWidget;
-    SSTab1->addTab(contentPage, QStringLiteral("内容浏览"));
-    SSTab1->addTab(listPage, QStringLiteral("主题目录"));
+    SSTab1 = ui::makeTabs(this, "SSTab1", {QStringLiteral("内容浏览"), QStringLiteral("主题目录")});
+    QWidget* contentPage = SSTab1->widget(ContentPage);
+    QWidget* listPage = SSTab1->widget(ListPage);
     TxtSwnr = ui::makeNotes(contentPage, "TxtSwnr", 0);
     TxtSwnr->setReadOnly(true);
     (new QVBoxLayout(contentPage))->addWidget(TxtSwnr);

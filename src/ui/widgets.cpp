@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -67,6 +68,15 @@ QComboBox* makeCombo(QWidget* parent, const char* objectName, int maxLength)
     if (maxLength > 0)
         c->lineEdit()->setMaxLength(maxLength);
     return c;
+}
+
+QTabWidget* makeTabs(QWidget* parent, const char* objectName, const QStringList& captions)
+{
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(QString::fromUtf8(objectName));
+    for (const QString& caption : captions)
+        tabs->addTab(new QWidget, caption);
+    return tabs;
 }
 
 QCheckBox* makeCheck(QWidget* parent, const char* objectName, const QString& caption)

@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QPlainTextEdit;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -22,6 +24,8 @@ QLineEdit* makeLineEdit(QWidget* parent, const char* objectName, int maxLength =
 // An editable combo box without completion: what is typed stays as typed.
 QComboBox* makeCombo(QWidget* parent, const char* objectName, int maxLength = 0);
 QCheckBox* makeCheck(QWidget* parent, const char* objectName, const QString& caption);
+// A tab widget with one empty page per caption; page i is tabs->widget(i).
+QTabWidget* makeTabs(QWidget* parent, const char* objectName, const QStringList& captions);
 // A multi-line box with a vertical scroll bar, Tab moving on, and at most maxLength
 // characters (0: no limit); a longer paste is cut on a character boundary.
 QPlainTextEdit* makeNotes(QWidget* parent, const char* objectName, int maxLength);
