@@ -1,5 +1,7 @@
-// What one command's database scope costs: open the working database, one keyed select,
-// close; against the same select on a connection held open. 10 000 friends in the file.
+// What one command's database scope costs: the scope as commands run it (it takes the idle
+// connection the process keeps), one keyed select, end of scope; against a scope that opens
+// and closes the file as if no connection were kept, and against the same select on one
+// connection open all along. 10 000 friends in the file.
 
 #include "db/database.h"
 
@@ -57,6 +59,17 @@ void BM_CommandScope(benchmark::State& state)
     }
 }
 
+void BM_OpenCloseScope(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        db::closeHeldConnection();
+        db::Db d(g_path);
+        readRow(d, i++ % kFriends);
+    }
+    db::closeHeldConnection();
+}
+
 void BM_HeldConnection(benchmark::State& state)
 {
     db::Db d(g_path);
@@ -65,6 +78,7 @@ void BM_HeldConnection(benchmark::State& state)
         readRow(d, i++ % kFriends);
 }
 
+BENCHMARK(BM_OpenCloseScope)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommandScope)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeldConnection)->Unit(benchmark::kMicrosecond);
 

@@ -40,6 +40,8 @@ QString lockPath()
 // never leaves a partial working database behind.
 bool copyShipped(const QString& shipped, const QString& working, db::DbError& error)
 {
+    // No connection stays open on a working file that went away.
+    db::closeHeldConnection();
     const QString temp = working + QStringLiteral(".part");
     QFile::remove(temp);
     QFile source(shipped);

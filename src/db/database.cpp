@@ -10,7 +10,14 @@
 #include <QHash>
 #include <QMutex>
 
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
+
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -74,7 +81,117 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+// ---------------------------------------------------------------- the idle connection
+
+// What tells that a file is still the one a connection was left on: the same file (device
+// and inode: not another file moved or copied into its place) and untouched since (size,
+// change times: not written over in place, not given other rights).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QByteArray& name)
+{
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The process's one idle connection, with the file it was left on.
+struct IdleConnection {
+    QString path;
+    sqlite3* handle = nullptr;
+    FileStamp stamp;
+};
+
+std::mutex idleMutex;
+IdleConnection idle;
+
+// The idle connection to path when the file is still the one it was left on; an idle
+// connection to a file that has gone or changed is closed.
+sqlite3* takeIdle(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    FileStamp stamp;
+    {
+        const std::lock_guard lock(idleMutex);
+        if (!idle.handle || idle.path != path)
+            return nullptr;
+        handle = std::exchange(idle.handle, nullptr);
+        stamp = idle.stamp;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<FileStamp> now = stampOf(name);
+    if (now && *now == stamp && ::access(name.constData(), R_OK | W_OK) == 0)
+        return handle;
+    sqlite3_close_v2(handle);
+    return nullptr;
+}
+
+// Keeps an idle connection for the next scope; the one kept before is closed.
+void giveBack(const QString& path, sqlite3* handle)
+{
+    const std::optional<FileStamp> stamp = stampOf(QFile::encodeName(path));
+    if (!stamp) {
+        sqlite3_close_v2(handle);
+        return;
+    }
+    // Registered after the first open, so after the crypto library registered its own
+    // clean-up: handlers run in reverse order, and the connection closes before that.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(closeHeldConnection); });
+    sqlite3* replaced = nullptr;
+    {
+        const std::lock_guard lock(idleMutex);
+        replaced = std::exchange(idle.handle, handle);
+        idle.path = path;
+        idle.stamp = *stamp;
+    }
+    if (replaced)
+        sqlite3_close_v2(replaced);
+}
+
+// Faults of the file itself: a connection that met one is closed, not kept.
+bool isFileFault(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+void closeHeldConnection()
+{
+    sqlite3* handle = nullptr;
+    {
+        const std::lock_guard lock(idleMutex);
+        handle = std::exchange(idle.handle, nullptr);
+        idle.path.clear();
+    }
+    if (handle)
+        sqlite3_close_v2(handle);
+}
 
 // ---------------------------------------------------------------- errors
 
@@ -155,8 +272,13 @@ QString Row::columnName(int i) const { return QString::fromUtf8(sqlite3_column_n
 
 // ---------------------------------------------------------------- Db
 
-Db::Db(const QString& path, Mode mode) : m_path(path)
+Db::Db(const QString& path, Mode mode) : m_path(path), m_mode(mode)
 {
+    if (mode == Mode::ReadWrite) {
+        m_db = takeIdle(path);
+        if (m_db)
+            return;
+    }
     QFile file(path);
     if (!file.exists()) {
         m_error = {err::FileNotFound, QStringLiteral("找不到数据库文件 ") + path};
@@ -197,7 +319,14 @@ Db::Db(const QString& path, Mode mode) : m_path(path)
 
 Db::~Db()
 {
-    if (m_db)
+    if (!m_db)
+        return;
+    // Only a connection at rest is kept: no transaction open, no statement running, no fault
+    // of the file met.
+    if (m_mode == Mode::ReadWrite && !m_fileFault && sqlite3_get_autocommit(m_db)
+        && !sqlite3_next_stmt(m_db, nullptr))
+        giveBack(m_path, m_db);
+    else
         sqlite3_close_v2(m_db);
 }
 
@@ -230,6 +359,7 @@ void Db::setError(int code)
 void Db::setError(int code, const QString& message)
 {
     m_error = errorFromSqlite(code, message);
+    m_fileFault = m_fileFault || isFileFault(code);
     // A file that opens but whose journal cannot be made beside it is no missing file: its
     // folder takes no new files.
     if ((code & 0xff) == SQLITE_CANTOPEN) {

@@ -1,6 +1,12 @@
 #pragma once
 // The database scope every command uses: open the working database, run bound statements,
-// close. The file is an SQLCipher database keyed with the program's connect-string password.
+// end. The file is an SQLCipher database keyed with the program's connect-string password.
+//
+// Opening costs SQLCipher's set-up and a read of the schema, so the process keeps one idle
+// connection: a read-write scope that ends with no transaction and no statement running gives
+// its connection back instead of closing it, and the next read-write scope on the same path
+// takes it, as long as the file is still the one it was (same file, unchanged since, still
+// readable and writable). Otherwise the scope opens the file as usual.
 
 #include "db/keyderivation.h"
 #include "platform/paths.h"
@@ -60,7 +66,8 @@ class Db {
 public:
     enum class Mode { ReadWrite, ReadOnly };
 
-    // Opens an existing database file; check ok() before use.
+    // Opens an existing database file (or takes the idle connection to it); check ok() before
+    // use. Scopes alive at the same time each have their own connection.
     explicit Db(const QString& path = platform::workingDbPath(), Mode mode = Mode::ReadWrite);
     ~Db();
     Db(const Db&) = delete;
@@ -103,9 +110,16 @@ private:
     void setError(int code, const QString& message);
 
     QString m_path;
+    Mode m_mode;
     sqlite3* m_db = nullptr;
     DbError m_error;
+    bool m_fileFault = false;
 };
+
+// Closes the idle connection the process keeps. Whatever copies, replaces, moves or deletes a
+// data file calls it first: a copy is taken of a closed file, and a new file never slides in
+// under an open connection.
+void closeHeldConnection();
 
 // "%value%" with \ escaping for LIKE ? ESCAPE '\' (a contains-search).
 QString likeContains(const QString& value);

@@ -71,7 +71,8 @@ void endProgram(int code)
         g_endProgram(code);
         return;
     }
-    // Leave at once: the windows ask nothing and nothing is kept open between commands.
+    // Leave at once: the windows ask nothing, and the only thing kept between commands, the
+    // idle database connection (no transaction open), is closed at exit.
     QApplication::closeAllWindows();
     std::exit(code);
 }

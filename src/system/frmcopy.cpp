@@ -217,7 +217,11 @@ bool Frmcopy::backup(const QString& path)
         ui::info(kDataLost);
         return false;
     }
-    return roomFor(path, QFileInfo(working).size()) && copyShowing(working, path, kBackupFailed + path);
+    if (!roomFor(path, QFileInfo(working).size()))
+        return false;
+    // A backup is a copy of the closed file.
+    db::closeHeldConnection();
+    return copyShowing(working, path, kBackupFailed + path);
 }
 
 bool Frmcopy::restore(const QString& path)
@@ -236,9 +240,10 @@ bool Frmcopy::restore(const QString& path)
         focusPath();
         return false;
     }
-    // The data folder may have gone with the file. No connection is open between commands,
-    // so the file can be replaced as it lies.
+    // The data folder may have gone with the file. The file is replaced only while no
+    // connection is open: the idle one is closed first.
     platform::makePrivateDir(platform::dataDir());
+    db::closeHeldConnection();
     if (!copyShowing(path, working, kRestoreFailed))
         return false;
     removeStaleJournals(working);

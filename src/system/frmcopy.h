@@ -1,7 +1,7 @@
 #pragma once
 // Frmcopy ("数据备份及数据恢复"): copies the working data file to a file the user chooses
-// (backup) or a chosen backup back over it (restore). The data file is never held open
-// between commands, so a copy of the closed file is a complete backup, and a restored file is
+// (backup) or a chosen backup back over it (restore). The idle connection the process keeps
+// is closed first, so a copy of the closed file is a complete backup, and a restored file is
 // what the very next command reads.
 
 #include "ui/functionwindow.h"

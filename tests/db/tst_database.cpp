@@ -29,6 +29,10 @@ private Q_SLOTS:
     void file_garbageOrOtherKeyIsReportedAndLeftAlone_data();
     void file_garbageOrOtherKeyIsReportedAndLeftAlone();
     void file_inAFolderThatTakesNoFileIsReadButNotChanged();
+    void held_nextScopeTakesTheIdleConnection();
+    void held_fileChangedBetweenScopesIsOpenedAfresh_data();
+    void held_fileChangedBetweenScopesIsOpenedAfresh();
+    void held_scopeEndedInATransactionIsNotKept();
     void shipped_holdsStartingRowsOnly();
     void keys_repeatedInsertAddsNothing_data();
     void keys_repeatedInsertAddsNothing();
@@ -268,6 +272,121 @@ void TstDatabase::file_inAFolderThatTakesNoFileIsReadButNotChanged()
     QFile f(env.workingDb());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+namespace {
+
+// A mark only the connection that made it sees: a temporary table.
+bool markConnection(Db& d) { return d.exec("CREATE TEMP TABLE 连接标记 (x)"); }
+bool isMarked(Db& d)
+{
+    bool found = false;
+    return d.exists("SELECT 1 FROM sqlite_temp_master WHERE name = '连接标记'", {}, found) && found;
+}
+
+} // namespace
+
+void TstDatabase::held_nextScopeTakesTheIdleConnection()
+{
+    test::TestEnv env;
+    {
+        Db first;
+        QVERIFY(first.ok());
+        QVERIFY(markConnection(first));
+    }
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 1);
+    {
+        Db second;
+        QVERIFY(isMarked(second));
+        // A scope opened while another is alive has a connection of its own, and each sees
+        // what the other committed.
+        Db nested;
+        QVERIFY2(nested.ok(), qPrintable(nested.error().description));
+        QVERIFY(!isMarked(nested));
+        QVERIFY(nested.exec("INSERT INTO 关系 VALUES (?)", {QStringLiteral("表叔")}));
+        bool found = false;
+        QVERIFY(second.exists("SELECT 1 FROM 关系 WHERE 关系 = ?", {QStringLiteral("表叔")}, found));
+        QVERIFY(found);
+    }
+    // One of the two is kept, the other closed; a read-only scope is never kept.
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 1);
+    {
+        Db readOnly(env.workingDb(), Db::Mode::ReadOnly);
+        QVERIFY(readOnly.ok());
+    }
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 1);
+    db::closeHeldConnection();
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 0);
+    Db after;
+    QVERIFY(after.ok());
+    QVERIFY(!isMarked(after));
+}
+
+void TstDatabase::held_fileChangedBetweenScopesIsOpenedAfresh_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("error"); // what the next scope reports, 0 for none
+    QTest::newRow("replaced by another file") << "replace" << 0;
+    QTest::newRow("deleted") << "delete" << db::err::FileNotFound;
+    QTest::newRow("written over in place") << "spoil" << db::err::NotADatabase;
+}
+
+void TstDatabase::held_fileChangedBetweenScopesIsOpenedAfresh()
+{
+    QFETCH(QString, change);
+    QFETCH(int, error);
+    test::TestEnv env;
+    // The replacement: a copy of the working file with a row the working file lacks.
+    const QString other = env.root() + "/other.mdb";
+    QVERIFY(QFile::copy(env.workingDb(), other));
+    {
+        Db d(other);
+        QVERIFY(d.exec("INSERT INTO 关系 VALUES (?)", {QStringLiteral("只在新文件里")}));
+    }
+    {
+        Db d;
+        QVERIFY(markConnection(d));
+    }
+    if (change == "replace") {
+        QVERIFY(QFile::remove(env.workingDb()));
+        QVERIFY(QFile::rename(other, env.workingDb()));
+    } else if (change == "delete") {
+        QVERIFY(QFile::remove(env.workingDb()));
+    } else {
+        env.spoilWorkingDatabase();
+    }
+    Db d;
+    QCOMPARE(d.error().number, error);
+    QCOMPARE(d.ok(), error == 0);
+    if (!d.ok())
+        return;
+    QVERIFY(!isMarked(d));
+    bool found = false;
+    QVERIFY(d.exists("SELECT 1 FROM 关系 WHERE 关系 = ?", {QStringLiteral("只在新文件里")}, found));
+    QCOMPARE(found, change == "replace");
+}
+
+void TstDatabase::held_scopeEndedInATransactionIsNotKept()
+{
+    // A scope that ends in the middle of its transaction (a command that failed and could not
+    // roll back) leaves nothing behind: its connection is closed, the change undone.
+    test::TestEnv env;
+    {
+        Db d;
+        QVERIFY(markConnection(d));
+        QVERIFY(d.begin());
+        QVERIFY(d.exec("INSERT INTO 关系 VALUES (?)", {QStringLiteral("未提交")}));
+    }
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 0);
+    Db d;
+    QVERIFY(!isMarked(d));
+    QVERIFY(sqlite3_get_autocommit(d.handle()));
+    bool found = true;
+    QVERIFY(d.exists("SELECT 1 FROM 关系 WHERE 关系 = ?", {QStringLiteral("未提交")}, found));
+    QVERIFY(!found);
+    // The file is free: another connection can write at once.
+    Db other;
+    QVERIFY(other.exec("INSERT INTO 关系 VALUES (?)", {QStringLiteral("已提交")}));
 }
 
 void TstDatabase::shipped_holdsStartingRowsOnly()

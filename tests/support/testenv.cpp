@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 
 namespace test {
 
@@ -102,6 +103,16 @@ QByteArray pictureBytes(const QSize& size, const QColor& colour, const char* for
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+int descriptorsOn(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int n = 0;
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        n += !target.isEmpty() && fd.symLinkTarget() == target;
+    return n;
 }
 
 void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }

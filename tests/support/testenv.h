@@ -80,6 +80,10 @@ T* child(QObject* parent, const QString& name)
 // The bytes of a one-colour picture file in the given format ("PNG", "JPG", "BMP").
 QByteArray pictureBytes(const QSize& size, const QColor& colour, const char* format = "PNG");
 
+// How many of the process's open file descriptors refer to the file at path (0 when none,
+// as for a closed database file).
+int descriptorsOn(const QString& path);
+
 // Sends Enter to a widget, as a person pressing the key in it.
 void pressEnter(QWidget* w);
 // Types text into a widget with real key events.

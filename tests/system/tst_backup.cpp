@@ -246,6 +246,9 @@ void TstBackup::backup()
     win.choose(target);
     // A file of that name is replaced.
     writeFile(target, QByteArray(100000, 'x'));
+    // A command before the backup leaves its connection idle; the copy is of the closed file.
+    QVERIFY(!hasWebMain(QStringLiteral("没有的")));
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 1);
 
     DuringWait during;
     watchWait(win, during);
@@ -254,6 +257,7 @@ void TstBackup::backup()
     win.click("Cmdcopy");
     QVERIFY(timer.elapsed() >= kWaitMs);
 
+    QCOMPARE(test::descriptorsOn(env.workingDb()), 0);
     QCOMPARE(bytesOf(target), bytesOf(env.workingDb()));
     QCOMPARE(filesIn(env.home() + QStringLiteral("/vbdate")), QStringList{QStringLiteral("备份一.mdb")});
     // A backup is the user's alone, whatever the file it replaced allowed.
