@@ -61,8 +61,7 @@ void drawSign(QPainter& p, const QString& key)
     } else if (key == QStringLiteral("信址")) { // an address card with @
         p.drawRoundedRect(QRectF(7, 10, 34, 28), 3, 3);
         QFont f = p.font();
-        f.setPixelSize(20);
-        f.setBold(true);
+        f.setPixelSize(22);
         p.setFont(f);
         p.drawText(QRectF(7, 10, 34, 28), Qt::AlignCenter, QStringLiteral("@"));
     } else if (key == QStringLiteral("网址")) { // a globe

@@ -41,7 +41,6 @@ FrmLongin::FrmLongin(QWidget* parent)
     m_caption->setObjectName(QStringLiteral("LabCaption"));
     QFont big = m_caption->font();
     big.setPointSizeF(big.pointSizeF() * 1.8);
-    big.setBold(true);
     m_caption->setFont(big);
     m_caption->setAlignment(Qt::AlignCenter);
     m_user = new QLabel(this);
