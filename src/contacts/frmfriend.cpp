@@ -616,13 +616,12 @@ void FrmFriend::MsfGrid1Add()
 
 void FrmFriend::CboQygxAdd()
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kRelationships, {}, rows, 1))
+    QStringList relationships;
+    if (!ui::readColumn(sql::kRelationships, {}, relationships))
         return;
     CboQygxqk->clear();
-    for (const QStringList& r : rows)
-        CboQygxqk->addItem(r.first());
-    if (!rows.isEmpty())
+    CboQygxqk->addItems(relationships);
+    if (!relationships.isEmpty())
         CboQygxqk->setCurrentIndex(0);
 }
 

@@ -206,24 +206,22 @@ void FrmIedress::Qpcls()
 
 bool FrmIedress::CboZlAdd()
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kBookmarkMains, {}, rows, 1))
+    QStringList mains;
+    if (!ui::readColumn(sql::kBookmarkMains, {}, mains))
         return false;
     CboIezl->clear();
-    for (const QStringList& r : rows)
-        CboIezl->addItem(r.first());
+    CboIezl->addItems(mains);
     CboIezl->setCurrentIndex(-1);
     return true;
 }
 
 bool FrmIedress::CboXlAdd()
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kBookmarkSubs, {}, rows, 1))
+    QStringList subs;
+    if (!ui::readColumn(sql::kBookmarkSubs, {}, subs))
         return false;
     CboIexl->clear();
-    for (const QStringList& r : rows)
-        CboIexl->addItem(r.first());
+    CboIexl->addItems(subs);
     CboIexl->setCurrentIndex(-1);
     return true;
 }

@@ -372,19 +372,15 @@ void FrmDswz::search()
     QVariantList params = {ui::flag(ChkBmsz)};
     for (QWidget* box : std::initializer_list<QWidget*>{CboWzzl, CboWzxl, CboWgly, TxtWzbt, TxtWznr})
         params.append(db::likeContains(boxText(box)));
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql::kSearch, params, rows, 1))
+    QStringList titles;
+    if (!ui::readColumn(sql::kSearch, params, titles))
         return;
-    if (rows.isEmpty()) {
+    if (titles.isEmpty()) {
         ui::refuse(QStringLiteral("没有符合查询条件的文摘内容"), ui::Icon::None, CboWzzl);
         return;
     }
     ui::BusyCursor busy;
     clearEditBoxes();
-    QStringList titles;
-    titles.reserve(rows.size());
-    for (const QStringList& row : rows)
-        titles << row.first();
     // The drop-downs keep their value lists.
     showTitles(titles);
 }

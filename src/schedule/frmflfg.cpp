@@ -74,12 +74,11 @@ QString gridDate(const QString& stored)
 // Refills a category drop-down from its list table; an empty table leaves it as it was.
 void fillCategories(QComboBox* box, const QString& sql)
 {
-    QVector<QStringList> rows;
-    if (!ui::readRows(sql, {}, rows, 1) || rows.isEmpty())
+    QStringList categories;
+    if (!ui::readColumn(sql, {}, categories) || categories.isEmpty())
         return;
     box->clear();
-    for (const QStringList& row : rows)
-        box->addItem(row.first());
+    box->addItems(categories);
     box->setCurrentIndex(0);
 }
 

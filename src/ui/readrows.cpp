@@ -39,6 +39,21 @@ bool readRows(const QString& sql, const QVariantList& params, TextRows& rows, Er
     return ok;
 }
 
+bool readColumn(const QString& sql, const QVariantList& params, QStringList& values, ErrorLayout layout)
+{
+    values.clear();
+    db::Db database;
+    const bool ok = database.ok() && database.forEach(sql, params, [&values](const db::Row& r) {
+        values.append(r.text(0));
+        return true;
+    });
+    if (!ok) {
+        values.clear();
+        ShowErrorBox(database.error(), layout);
+    }
+    return ok;
+}
+
 bool readFirstRow(const QString& sql, const QVariantList& params, QStringList& row, ErrorLayout layout)
 {
     QVector<QStringList> rows;

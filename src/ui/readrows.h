@@ -23,6 +23,10 @@ bool readRows(const QString& sql, const QVariantList& params, QVector<QStringLis
 // order the statement gives them.
 bool readRows(const QString& sql, const QVariantList& params, TextRows& rows, ErrorLayout layout = ErrorLayout::A);
 
+// The first value of every row of sql, as texts (a drop-down's or a list box's entries).
+bool readColumn(const QString& sql, const QVariantList& params, QStringList& values,
+                ErrorLayout layout = ErrorLayout::A);
+
 // The first row of sql as texts, empty when none came back; false after the error box when
 // the statement failed.
 bool readFirstRow(const QString& sql, const QVariantList& params, QStringList& row,
