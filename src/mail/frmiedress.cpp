@@ -161,7 +161,7 @@ FrmIedress::FrmIedress(QWidget* parent)
 
     MSFGrid->setFormatString(kGridFormat);
     // Texts show trimmed; rows order by what is stored.
-    MSFGrid->setDisplay(ui::blanksTrimmed);
+    MSFGrid->setDisplay(ui::trimBlanks);
     MSFGrid->setMergeColumns({0});
     ui::GridWidthStore::read(*MSFGrid, kGridNumber);
     Qpcls();

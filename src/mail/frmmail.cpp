@@ -91,7 +91,7 @@ FrmMail::FrmMail(QWidget* parent)
     MSFGrid->setObjectName(QStringLiteral("MSFGrid"));
     MSFGrid->setFormatString(QStringLiteral("<发信时间|<收信人|<信件主题"));
     // Texts show trimmed; rows order by what is stored.
-    MSFGrid->setDisplay(ui::blanksTrimmed);
+    MSFGrid->setDisplay(ui::trimBlanks);
     auto* logLayout = new QVBoxLayout(log);
     logLayout->addWidget(MSFGrid);
     SSTab1->addTab(log, QStringLiteral("已发送信件浏览"));

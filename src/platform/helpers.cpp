@@ -1,6 +1,5 @@
 #include "platform/helpers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -22,7 +22,7 @@ void setUpEntryGrid(ui::Grid& grid, const QString& format)
 {
     grid.setFormatString(format);
     grid.setDisplay(0, [](QStringView stored) { return shownDate(stored.toString()); });
-    grid.setDisplay(1, ui::blanksTrimmed);
+    grid.setDisplay(1, ui::trimBlanks);
 }
 
 // Merges go before the rows change, so the former merging is not worked out again for them.

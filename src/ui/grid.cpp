@@ -4,16 +4,6 @@
 
 namespace ui {
 
-QString blanksTrimmed(QStringView stored)
-{
-    qsizetype start = 0, end = stored.size();
-    while (start < end && stored[start] == u' ')
-        ++start;
-    while (end > start && stored[end - 1] == u' ')
-        --end;
-    return stored.sliced(start, end - start).toString();
-}
-
 // ---------------------------------------------------------------- model
 
 void GridModel::setColumns(const QStringList& headings, const QVector<Qt::Alignment>& alignments)

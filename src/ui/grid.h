@@ -54,10 +54,6 @@ private:
     SortOrder m_sortOrder;
 };
 
-// The display most lists give their texts: the stored text without the blanks around it, as
-// the entry boxes trim theirs (tabs and line breaks stay).
-QString blanksTrimmed(QStringView stored);
-
 class Grid : public QTableView {
     Q_OBJECT
 public:

@@ -1,15 +1,12 @@
 #include "ui/sheet.h"
 
 #include "platform/helpers.h"
-#include "platform/seams.h"
 #include "ui/busy.h"
 #include "ui/grid.h"
 #include "ui/sheetwriter.h"
 #include "ui/userfiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <QWidget>
 
 namespace ui {

@@ -2,14 +2,14 @@
 
 namespace ui {
 
-QString trimBlanks(const QString& text)
+QString trimBlanks(QStringView text)
 {
     qsizetype start = 0, end = text.size();
     while (start < end && text.at(start) == u' ')
         ++start;
     while (end > start && text.at(end - 1) == u' ')
         --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start).toString();
 }
 
 QString NormalizeSeparators(const QString& text)

@@ -14,7 +14,7 @@ QString NormalizeSeparators(const QString& text);
 QDateTime DateOnly(const QDateTime& value);
 
 // Trims blanks only (not tabs or line breaks), as the entry boxes' values are trimmed.
-QString trimBlanks(const QString& text);
+QString trimBlanks(QStringView text);
 
 // Texts stored for empty optional fields are blanks; read back they are trimmed.
 QString storedOrBlank(const QString& value, int blanks);
